@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "field/fq.h"
+#include "field/fr.h"
+
+namespace zuro {
+namespace {
+
+template <class C>
+Fp<C> random_element(std::mt19937_64& rng) {
+  BigInt<C::kLimbs> x{};
+  for (auto& l : x.limbs) l = rng();
+  x[C::kLimbs - 1] >>= 8;
+  return *mont::from_uint<C>(x);
+}
+
+void BM_FqMul(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq a = random_element<FqConfig>(rng), b = random_element<FqConfig>(rng);
+  for (auto _ : state) {
+    fq_mul_assign(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FqMul);
+
+void BM_FqSquare(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq a = random_element<FqConfig>(rng);
+  for (auto _ : state) {
+    fq_square_in_place(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FqSquare);
+
+void BM_FqInverse(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq a = random_element<FqConfig>(rng);
+  for (auto _ : state) {
+    a = *fq_inverse(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FqInverse);
+
+void BM_FrMul(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fr a = random_element<FrConfig>(rng), b = random_element<FrConfig>(rng);
+  for (auto _ : state) {
+    fr_mul_in_place(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FrMul);
+
+void BM_FrInverse(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fr a = random_element<FrConfig>(rng);
+  for (auto _ : state) {
+    a = *fr_inverse(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FrInverse);
+
+}  // namespace
+}  // namespace zuro

@@ -1,0 +1,7 @@
+#include "field/fq.h"
+
+namespace zuro {
+
+std::optional<Fq> fq_inverse(const Fq& a) { return mont::inverse_binary(a); }
+
+}  // namespace zuro

@@ -1,0 +1,348 @@
+// Prime-field arithmetic in Montgomery form, shared by the scalar field (four limbs) and
+// the base field (six limbs). Every function is usable in constant expressions, so the
+// derived constants and tables of the fields are computed and checked at compile time.
+//
+// A config type supplies `kLimbs` and `kModulus`; the modulus must leave the top two bits
+// of its top limb clear, which lets multiplication run without an extra accumulator word.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "field/bigint.h"
+#include "field/bit_iterator.h"
+
+namespace zuro {
+
+template <class Config>
+struct Fp {
+  static constexpr std::size_t N = Config::kLimbs;
+  // The held integer a * R mod p, R = 2^(64N); always below p.
+  std::array<uint64_t, N> limbs{};
+
+  constexpr bool is_zero() const {
+    for (std::size_t i = 0; i < N; ++i)
+      if (limbs[i] != 0) return false;
+    return true;
+  }
+  friend constexpr bool operator==(const Fp&, const Fp&) = default;
+};
+
+namespace mont {
+
+template <class C>
+inline constexpr BigInt<C::kLimbs> kModulus = C::kModulus;
+
+// -p^-1 mod 2^64 by Newton iteration (each step doubles the correct low bits).
+template <class C>
+consteval uint64_t derive_inv() {
+  uint64_t p0 = C::kModulus[0];
+  uint64_t inv = 1;
+  for (int i = 0; i < 6; ++i) inv *= 2 - p0 * inv;
+  return ~inv + 1;
+}
+
+// 2^k mod p by repeated modular doubling from 1.
+template <class C>
+consteval BigInt<C::kLimbs> derive_pow2(std::size_t k) {
+  BigInt<C::kLimbs> x{};
+  x[0] = 1;
+  for (std::size_t i = 0; i < k; ++i) {
+    uint64_t out = bigint_shl1(x);
+    if (out != 0 || !bigint_less(x, C::kModulus)) bigint_sub(x, C::kModulus);
+  }
+  return x;
+}
+
+template <class C>
+inline constexpr uint64_t kInv = derive_inv<C>();
+template <class C>
+inline constexpr BigInt<C::kLimbs> kR = derive_pow2<C>(64 * C::kLimbs);
+template <class C>
+inline constexpr BigInt<C::kLimbs> kR2 = derive_pow2<C>(128 * C::kLimbs);
+
+template <class C>
+constexpr bool modulus_fits_no_carry() {
+  return (C::kModulus[C::kLimbs - 1] >> 62) == 0;
+}
+
+// t -= p when t is not below p.
+template <class C>
+constexpr void final_subtract(std::array<uint64_t, C::kLimbs>& t) {
+  constexpr std::size_t N = C::kLimbs;
+  const auto& p = C::kModulus;
+  bool below = false;  // equal to p counts as not below
+  for (std::size_t i = N; i-- > 0;) {
+    if (t[i] != p[i]) {
+      below = t[i] < p[i];
+      break;
+    }
+  }
+  if (!below) {
+    uint64_t borrow = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      u128 d = static_cast<u128>(t[i]) - p[i] - borrow;
+      t[i] = static_cast<uint64_t>(d);
+      borrow = static_cast<uint64_t>(d >> 64) & 1;
+    }
+  }
+}
+
+template <class C>
+constexpr Fp<C> zero() {
+  return Fp<C>{};
+}
+
+template <class C>
+constexpr Fp<C> one() {
+  return Fp<C>{kR<C>.limbs};
+}
+
+// a <- a * b * R^-1 mod p (CIOS; the two carry chains meet in the top word).
+template <class C>
+constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
+  static_assert(modulus_fits_no_carry<C>());
+  constexpr std::size_t N = C::kLimbs;
+  constexpr uint64_t inv = kInv<C>;
+  const auto& p = C::kModulus;
+  std::array<uint64_t, N> t{};
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    u128 acc = static_cast<u128>(a.limbs[0]) * b.limbs[i] + t[0];
+    t[0] = static_cast<uint64_t>(acc);
+    uint64_t carry_a = static_cast<uint64_t>(acc >> 64);
+    uint64_t m = t[0] * inv;
+    u128 red = static_cast<u128>(m) * p[0] + t[0];
+    uint64_t carry_r = static_cast<uint64_t>(red >> 64);
+#pragma GCC unroll 8
+    for (std::size_t j = 1; j < N; ++j) {
+      acc = static_cast<u128>(a.limbs[j]) * b.limbs[i] + t[j] + carry_a;
+      carry_a = static_cast<uint64_t>(acc >> 64);
+      red = static_cast<u128>(m) * p[j] + static_cast<uint64_t>(acc) + carry_r;
+      carry_r = static_cast<uint64_t>(red >> 64);
+      t[j - 1] = static_cast<uint64_t>(red);
+    }
+    t[N - 1] = carry_a + carry_r;
+  }
+  final_subtract<C>(t);
+  a.limbs = t;
+}
+
+// Montgomery reduction of a double-width value: returns the upper half after N rounds.
+template <class C>
+constexpr std::array<uint64_t, C::kLimbs> reduce_wide(std::array<uint64_t, 2 * C::kLimbs> t) {
+  constexpr std::size_t N = C::kLimbs;
+  constexpr uint64_t inv = kInv<C>;
+  const auto& p = C::kModulus;
+  uint64_t carry2 = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    uint64_t m = t[i] * inv;
+    uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < N; ++j) {
+      u128 v = static_cast<u128>(m) * p[j] + t[i + j] + carry;
+      t[i + j] = static_cast<uint64_t>(v);
+      carry = static_cast<uint64_t>(v >> 64);
+    }
+    u128 top = static_cast<u128>(t[i + N]) + carry + carry2;
+    t[i + N] = static_cast<uint64_t>(top);
+    carry2 = static_cast<uint64_t>(top >> 64);
+  }
+  std::array<uint64_t, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = t[N + i];
+  return out;
+}
+
+// a <- a^2: cross products once, doubled, plus the diagonal squares; then reduction.
+template <class C>
+constexpr void square_in_place(Fp<C>& a) {
+  constexpr std::size_t N = C::kLimbs;
+  std::array<uint64_t, 2 * N> t{};
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (std::size_t j = i + 1; j < N; ++j) {
+      u128 v = static_cast<u128>(a.limbs[i]) * a.limbs[j] + t[i + j] + carry;
+      t[i + j] = static_cast<uint64_t>(v);
+      carry = static_cast<uint64_t>(v >> 64);
+    }
+    t[i + N] = carry;
+  }
+  t[2 * N - 1] = t[2 * N - 2] >> 63;
+#pragma GCC unroll 16
+  for (std::size_t i = 2 * N - 2; i > 1; --i) t[i] = (t[i] << 1) | (t[i - 1] >> 63);
+  t[1] <<= 1;
+  uint64_t carry = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    u128 sq = static_cast<u128>(a.limbs[i]) * a.limbs[i];
+    u128 lo = static_cast<u128>(t[2 * i]) + static_cast<uint64_t>(sq) + carry;
+    t[2 * i] = static_cast<uint64_t>(lo);
+    u128 hi = static_cast<u128>(t[2 * i + 1]) + static_cast<uint64_t>(sq >> 64) + static_cast<uint64_t>(lo >> 64);
+    t[2 * i + 1] = static_cast<uint64_t>(hi);
+    carry = static_cast<uint64_t>(hi >> 64);
+  }
+  auto r = reduce_wide<C>(t);
+  final_subtract<C>(r);
+  a.limbs = r;
+}
+
+template <class C>
+constexpr Fp<C> square(Fp<C> b) {
+  square_in_place(b);
+  return b;
+}
+
+template <class C>
+constexpr void add_assign(Fp<C>& a, const Fp<C>& b) {
+  constexpr std::size_t N = C::kLimbs;
+  uint64_t carry = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    u128 s = static_cast<u128>(a.limbs[i]) + b.limbs[i] + carry;
+    a.limbs[i] = static_cast<uint64_t>(s);
+    carry = static_cast<uint64_t>(s >> 64);
+  }
+  final_subtract<C>(a.limbs);
+}
+
+template <class C>
+constexpr bool limbs_less(const std::array<uint64_t, C::kLimbs>& a, const std::array<uint64_t, C::kLimbs>& b) {
+  for (std::size_t i = C::kLimbs; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i];
+  }
+  return false;
+}
+
+template <class C>
+constexpr void sub_assign(Fp<C>& a, const Fp<C>& b) {
+  constexpr std::size_t N = C::kLimbs;
+  const auto& p = C::kModulus;
+  if (limbs_less<C>(a.limbs, b.limbs)) {
+    uint64_t carry = 0;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+      u128 s = static_cast<u128>(a.limbs[i]) + p[i] + carry;
+      a.limbs[i] = static_cast<uint64_t>(s);
+      carry = static_cast<uint64_t>(s >> 64);
+    }
+  }
+  uint64_t borrow = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) {
+    u128 d = static_cast<u128>(a.limbs[i]) - b.limbs[i] - borrow;
+    a.limbs[i] = static_cast<uint64_t>(d);
+    borrow = static_cast<uint64_t>(d >> 64) & 1;
+  }
+}
+
+template <class C>
+constexpr void double_in_place(Fp<C>& a) {
+  constexpr std::size_t N = C::kLimbs;
+#pragma GCC unroll 8
+  for (std::size_t i = N - 1; i > 0; --i) a.limbs[i] = (a.limbs[i] << 1) | (a.limbs[i - 1] >> 63);
+  a.limbs[0] <<= 1;
+  final_subtract<C>(a.limbs);
+}
+
+template <class C>
+constexpr Fp<C> neg(const Fp<C>& a) {
+  if (a.is_zero()) return a;
+  Fp<C> r{C::kModulus.limbs};
+  uint64_t borrow = 0;
+  for (std::size_t i = 0; i < C::kLimbs; ++i) {
+    u128 d = static_cast<u128>(r.limbs[i]) - a.limbs[i] - borrow;
+    r.limbs[i] = static_cast<uint64_t>(d);
+    borrow = static_cast<uint64_t>(d >> 64) & 1;
+  }
+  return r;
+}
+
+// The element with canonical value x; absent when x is not below p.
+template <class C>
+constexpr std::optional<Fp<C>> from_uint(const BigInt<C::kLimbs>& x) {
+  if (x.is_zero()) return Fp<C>{};
+  if (!bigint_less(x, C::kModulus)) return std::nullopt;
+  Fp<C> r{x.limbs};
+  mul_assign(r, Fp<C>{kR2<C>.limbs});
+  return r;
+}
+
+// For compile-time constants that are known to be in range.
+template <class C>
+consteval Fp<C> from_hex(const char* text) {
+  auto v = from_uint<C>(bigint_from_hex<C::kLimbs>(text));
+  if (!v) throw "constant not below the modulus";
+  return *v;
+}
+
+// The canonical value: one reduction with a zero upper half (already below p).
+template <class C>
+constexpr BigInt<C::kLimbs> to_uint(const Fp<C>& a) {
+  constexpr std::size_t N = C::kLimbs;
+  std::array<uint64_t, 2 * N> t{};
+  for (std::size_t i = 0; i < N; ++i) t[i] = a.limbs[i];
+  return BigInt<N>{reduce_wide<C>(t)};
+}
+
+// Left-to-right square-and-multiply from the highest set bit of the exponent.
+template <class C>
+constexpr Fp<C> pow(const Fp<C>& base, std::span<const uint64_t> exponent) {
+  Fp<C> result = one<C>();
+  auto bits = BitIterator::without_leading_zeros(exponent);
+  while (auto bit = bits.next()) {
+    square_in_place(result);
+    if (*bit) mul_assign(result, base);
+  }
+  return result;
+}
+
+// Halves a value below p modulo p: (x + p) / 2 when x is odd. p < 2^(64N-2) keeps the sum in range.
+template <class C>
+constexpr void halve_mod(BigInt<C::kLimbs>& x) {
+  if (!x.is_even()) bigint_add(x, C::kModulus);
+  bigint_shr1(x);
+}
+
+// Binary extended Euclid on the held integer; starting b at R^2 makes the result the held
+// form of the inverse directly.
+template <class C>
+constexpr std::optional<Fp<C>> inverse_binary(const Fp<C>& a) {
+  using Int = BigInt<C::kLimbs>;
+  if (a.is_zero()) return std::nullopt;
+  Int u{a.limbs};
+  Int v = C::kModulus;
+  Fp<C> b{kR2<C>.limbs};
+  Fp<C> c{};
+  if (u.is_one()) return b;
+  while (true) {
+    if (v.is_one()) return c;
+    while (u.is_even()) {
+      bigint_shr1(u);
+      Int t{b.limbs};
+      halve_mod<C>(t);
+      b.limbs = t.limbs;
+    }
+    while (v.is_even()) {
+      bigint_shr1(v);
+      Int t{c.limbs};
+      halve_mod<C>(t);
+      c.limbs = t.limbs;
+    }
+    if (bigint_less(v, u)) {
+      bigint_sub(u, v);
+      sub_assign(b, c);
+    } else {
+      bigint_sub(v, u);
+      sub_assign(c, b);
+    }
+    if (u.is_one()) return b;
+  }
+}
+
+}  // namespace mont
+}  // namespace zuro
