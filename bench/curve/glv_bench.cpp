@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "curve/glv.h"
+
+namespace zuro {
+namespace {
+
+// Scalars below r from the generator's raw words; the top limb is trimmed under r's.
+std::vector<Fr> random_scalars(std::size_t n, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<Fr> out;
+  while (out.size() < n) {
+    Uint256 v{{rng(), rng(), rng(), rng() & 0x0fffffffffffffff}};
+    if (auto k = fr_from_uint(v)) out.push_back(*k);
+  }
+  return out;
+}
+
+constexpr std::size_t kInputs = 64;
+
+void BM_G1MulGlv(benchmark::State& state) {
+  const auto ks = random_scalars(kInputs, 1);
+  const auto points_k = random_scalars(kInputs, 2);
+  std::vector<G1Projective> points;
+  for (const Fr& k : points_k) points.push_back(g1_mul_glv(g1_from_affine(kG1Generator), k));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(g1_mul_glv(points[i % kInputs], ks[i % kInputs]));
+    ++i;
+  }
+}
+BENCHMARK(BM_G1MulGlv)->Unit(benchmark::kMicrosecond);
+
+void BM_G2MulGlv(benchmark::State& state) {
+  const auto ks = random_scalars(kInputs, 3);
+  const auto points_k = random_scalars(kInputs, 4);
+  std::vector<G2Projective> points;
+  for (const Fr& k : points_k) points.push_back(g2_mul_glv(g2_from_affine(G2_GENERATOR), k));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(g2_mul_glv(points[i % kInputs], ks[i % kInputs]));
+    ++i;
+  }
+}
+BENCHMARK(BM_G2MulGlv)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zuro

@@ -1,0 +1,87 @@
+#include "curve/glv.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zuro {
+namespace {
+
+constexpr std::size_t kTableSize = 8;
+
+[[noreturn]] void index_out_of_bounds(std::size_t len, std::size_t index) {
+  std::fprintf(stderr, "index out of bounds: the len is %zu but the index is %zu\n", len, index);
+  std::abort();
+}
+
+// P, 3P, ..., 15P in affine form: one inversion for 2P, one shared by the eight entries.
+template <class F>
+std::vector<AffinePoint<F>> odd_multiples(const JacobianPoint<F>& p) {
+  JacobianPoint<F> doubled = p;
+  sw::double_in_place(doubled);
+  const AffinePoint<F> d = sw::to_affine(doubled);
+  std::vector<JacobianPoint<F>> multiples(kTableSize);
+  multiples[0] = p;
+  for (std::size_t i = 1; i < kTableSize; ++i) {
+    multiples[i] = multiples[i - 1];
+    sw::add_assign_mixed(multiples[i], d);
+  }
+  return sw::batch_normalize(std::move(multiples));
+}
+
+template <class F>
+inline void add_table_entry(std::span<const AffinePoint<F>> table, int32_t d, JacobianPoint<F>& acc) {
+  if (d == 0) return;
+  const std::size_t index = static_cast<std::size_t>(d < 0 ? -d : d) >> 1;
+  if (index >= table.size()) index_out_of_bounds(table.size(), index);
+  const AffinePoint<F>& entry = table[index];
+  if (d > 0) {
+    sw::add_assign_mixed(acc, entry);
+  } else {
+    sw::add_assign_mixed(acc, AffinePoint<F>{entry.x, CoordinateField<F>::neg(entry.y), entry.infinity});
+  }
+}
+
+// The interleaved loop over both digit vectors, most significant position first.
+template <class F>
+JacobianPoint<F> glv_loop(const GlvDigits& digits, std::span<const AffinePoint<F>> t1,
+                          std::span<const AffinePoint<F>> t2) {
+  JacobianPoint<F> acc{};
+  const std::size_t n = std::max(digits.d1.size(), digits.d2.size());
+  for (std::size_t i = n; i-- > 0;) {
+    if (i < digits.d1.size()) add_table_entry(t1, digits.d1[i], acc);
+    if (i < digits.d2.size()) add_table_entry(t2, digits.d2[i], acc);
+    if (i != 0) sw::double_in_place(acc);
+  }
+  return acc;
+}
+
+}  // namespace
+
+std::vector<G2Affine> g2_endomorphism_table(std::span<const G2Affine> points) {
+  std::vector<G2Affine> out;
+  out.reserve(points.size());
+  for (const auto& p : points) out.push_back(g2_endomorphism(p));
+  return out;
+}
+
+void g2_add_table_entry(std::span<const G2Affine> table, int32_t d, G2Projective& acc) {
+  add_table_entry<Fq2>(table, d, acc);
+}
+
+G1Projective g1_mul_glv(const G1Projective& p, const Fr& k) {
+  const GlvDigits digits = glv_signed_digits(k);
+  const std::vector<G1Affine> t1 = odd_multiples(p);
+  std::array<G1Affine, kTableSize> t2;
+  for (std::size_t i = 0; i < kTableSize; ++i) t2[i] = g1_endomorphism(t1[i]);
+  return glv_loop<Fq>(digits, t1, t2);
+}
+
+G2Projective g2_mul_glv(const G2Projective& p, const Fr& k) {
+  const GlvDigits digits = glv_signed_digits(k);
+  const std::vector<G2Affine> t1 = odd_multiples(p);
+  const std::vector<G2Affine> t2 = g2_endomorphism_table(t1);
+  return glv_loop<Fq2>(digits, t1, t2);
+}
+
+}  // namespace zuro
