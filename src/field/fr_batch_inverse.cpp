@@ -5,18 +5,10 @@
 #include <vector>
 
 #include "field/available_threads.h"
+#include "field/invariant_stop.h"
 #include "field/thread_pool.h"
 
 namespace zuro {
-
-namespace {
-
-[[noreturn]] void die(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
-  std::abort();
-}
-
-}  // namespace
 
 void fr_batch_inverse_serial(std::span<Fr> v, const Fr& c) {
   // prefix[k] = product of the first k + 1 non-zero elements.
@@ -31,7 +23,7 @@ void fr_batch_inverse_serial(std::span<Fr> v, const Fr& c) {
 
   // acc is one or a product of non-zero elements, so it has an inverse.
   std::optional<Fr> acc_inv = fr_inverse(acc);
-  if (!acc_inv) die("called `Option::unwrap()` on a `None` value");
+  if (!acc_inv) stop_on_broken_invariant(kUnwrapNoneMessage);
   Fr inv = fr_mul(*acc_inv, c);
 
   // Walking back, inv is c / (product of the non-zero elements up to and including x).
@@ -48,7 +40,7 @@ void fr_batch_inverse_serial(std::span<Fr> v, const Fr& c) {
 }
 
 std::size_t fr_batch_inverse_chunk_size(std::size_t len, std::size_t threads) {
-  if (threads == 0) die("attempt to divide by zero");
+  if (threads == 0) stop_on_broken_invariant("attempt to divide by zero");
   return threads <= len ? len / threads : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "field/cpu_count.h"
+#include "field/invariant_stop.h"
 
 namespace zuro {
 
@@ -18,11 +19,6 @@ ThreadPool*& current_pool_slot() {
 }  // namespace detail
 
 namespace {
-
-[[noreturn]] void die(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
-  std::abort();
-}
 
 // A positive decimal number (optional leading '+'), or nothing.
 std::optional<std::size_t> parse_positive(const char* text) {
@@ -42,7 +38,7 @@ std::optional<std::size_t> parse_positive(const char* text) {
 
 // TBB's arena size is an int.
 int arena_size(std::size_t n) {
-  if (n == 0) die("a thread pool needs at least one thread");
+  if (n == 0) stop_on_broken_invariant("a thread pool needs at least one thread");
   return n > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                          : static_cast<int>(n);
 }
