@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+
+#include "field/invariant_stop.h"
 
 namespace zuro {
 namespace {
@@ -10,8 +11,9 @@ namespace {
 constexpr std::size_t kTableSize = 8;
 
 [[noreturn]] void index_out_of_bounds(std::size_t len, std::size_t index) {
-  std::fprintf(stderr, "index out of bounds: the len is %zu but the index is %zu\n", len, index);
-  std::abort();
+  char message[96];
+  std::snprintf(message, sizeof message, "index out of bounds: the len is %zu but the index is %zu", len, index);
+  stop_on_broken_invariant(message);
 }
 
 // P, 3P, ..., 15P in affine form: one inversion for 2P, one shared by the eight entries.

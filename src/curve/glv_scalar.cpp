@@ -1,6 +1,6 @@
 #include "curve/glv_scalar.h"
 
-#include "curve/short_weierstrass.h"
+#include "field/invariant_stop.h"
 
 namespace zuro {
 
@@ -12,7 +12,7 @@ Fr glv_round_product(const Fr& k, const BigInt<8>& offset, const BigInt<3>& q) {
   const Uint256 c{{s[4], s[5], s[6], s[7]}};
   if (c.is_zero()) return kFrZero;
   auto out = fr_from_uint(c);
-  if (!out) sw::unwrap_none_failure();
+  if (!out) stop_on_broken_invariant(kUnwrapNoneMessage);
   return *out;
 }
 
