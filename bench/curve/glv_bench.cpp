@@ -47,5 +47,26 @@ void BM_G2MulGlv(benchmark::State& state) {
 }
 BENCHMARK(BM_G2MulGlv)->Unit(benchmark::kMicrosecond);
 
+// The two steps that make up almost all of a G2 multiplication.
+void BM_G2Double(benchmark::State& state) {
+  G2Projective acc = g2_mul_glv(g2_from_affine(G2_GENERATOR), random_scalars(1, 5)[0]);
+  for (auto _ : state) {
+    g2_double_in_place(acc);
+    benchmark::DoNotOptimize(acc);
+  }
+}
+BENCHMARK(BM_G2Double);
+
+void BM_G2AddMixed(benchmark::State& state) {
+  const auto ks = random_scalars(2, 6);
+  G2Projective acc = g2_mul_glv(g2_from_affine(G2_GENERATOR), ks[0]);
+  const G2Affine q = g2_to_affine(g2_mul_glv(g2_from_affine(G2_GENERATOR), ks[1]));
+  for (auto _ : state) {
+    g2_add_assign_mixed(acc, q);
+    benchmark::DoNotOptimize(acc);
+  }
+}
+BENCHMARK(BM_G2AddMixed);
+
 }  // namespace
 }  // namespace zuro
