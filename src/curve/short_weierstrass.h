@@ -4,13 +4,12 @@
 // representative each result has.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "curve/coordinate_field.h"
 #include "field/bit_iterator.h"
+#include "field/invariant_stop.h"
 
 namespace zuro {
 
@@ -39,11 +38,6 @@ struct JacobianPoint {
 };
 
 namespace sw {
-
-[[noreturn]] inline void unwrap_none_failure() {
-  std::fprintf(stderr, "called `Option::unwrap()` on a `None` value\n");
-  std::abort();
-}
 
 template <class F>
 void double_in_place(JacobianPoint<F>& p) {
@@ -215,7 +209,7 @@ AffinePoint<F> to_affine(const JacobianPoint<F>& p) {
   if (p.is_zero()) return AffinePoint<F>{};
   if (p.z == K::one()) return AffinePoint<F>{p.x, p.y, false};
   auto zinv = K::inverse(p.z);
-  if (!zinv) unwrap_none_failure();
+  if (!zinv) stop_on_broken_invariant(kUnwrapNoneMessage);
   F zinv2 = *zinv;
   K::square(zinv2);
   F x = p.x;
@@ -242,7 +236,7 @@ std::vector<AffinePoint<F>> batch_normalize(std::vector<JacobianPoint<F>> points
     prod.push_back(tmp);
   }
   auto inv = K::inverse(tmp);
-  if (!inv) unwrap_none_failure();
+  if (!inv) stop_on_broken_invariant(kUnwrapNoneMessage);
   tmp = *inv;
   std::size_t k = prod.size();
   for (std::size_t idx = points.size(); idx-- > 0;) {
