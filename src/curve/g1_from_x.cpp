@@ -2,6 +2,7 @@
 
 #include "curve/larger_root.h"
 #include "field/fq_sqrt.h"
+#include "field/invariant_stop.h"
 #include "field/legendre.h"
 
 namespace zuro {
@@ -16,7 +17,7 @@ std::optional<G1Affine> g1_affine_from_x_coordinate(const Fq& x, bool greatest) 
     if (fq_legendre(t) != LegendreSymbol::QuadraticResidue) return std::nullopt;
     auto root = fq_sqrt(t);
     // Euler's criterion has just said t is a square.
-    if (!root) sw::unwrap_none_failure();
+    if (!root) stop_on_broken_invariant(kUnwrapNoneMessage);
     s = *root;
   }
   // The square root picks either sign; choose canonically.
