@@ -46,7 +46,6 @@ inline G1Projective g1_mul_bits(const G1Affine& base, const Uint256& k) {
   return sw::mul_bits(base, BitIterator::without_leading_zeros(k.limbs));
 }
 
-// y^2 = x^3 + 1, for a finite point.
-bool g1_is_on_curve(const G1Affine& p);
+inline bool g1_is_on_curve(const G1Affine& p) { return sw::is_on_curve(p, kFqOne); }
 
 }  // namespace zuro

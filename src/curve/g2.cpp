@@ -15,13 +15,4 @@ Fq2 fq2_sum_of_products(std::span<const Fq2> a, std::span<const Fq2> b, std::siz
   return initial;
 }
 
-bool g2_is_on_curve(const G2Affine& p) {
-  if (p.infinity) return true;
-  Fq2 lhs = fq2_square(p.y);
-  Fq2 rhs = fq2_square(p.x);
-  fq2_mul_assign(rhs, p.x);
-  fq2_add_assign(rhs, G2_COEFF_B);
-  return lhs == rhs;
-}
-
 }  // namespace zuro

@@ -53,7 +53,6 @@ inline G2Projective g2_mul_bits(const G2Affine& base, BitIterator bits) { return
 Fq2 fq2_sum_of_products(std::span<const Fq2> a, std::span<const Fq2> b, std::size_t start, std::size_t end,
                         Fq2 initial);
 
-// y^2 = x^3 + b', for a finite point.
-bool g2_is_on_curve(const G2Affine& p);
+inline bool g2_is_on_curve(const G2Affine& p) { return sw::is_on_curve(p, G2_COEFF_B); }
 
 }  // namespace zuro

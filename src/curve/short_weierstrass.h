@@ -76,6 +76,25 @@ void double_in_place(JacobianPoint<F>& p) {
   p.y = y3;
 }
 
+// The tail shared by both additions: X3 = r^2 - J - 2V and Y3 = r (V - X3) - 2 S1 J, the
+// latter as one sum of two products.
+template <class F>
+std::pair<F, F> chord_xy(const F& r, const F& v, const F& j, const F& s1) {
+  using K = CoordinateField<F>;
+  F x3 = r;
+  K::square(x3);
+  K::sub(x3, j);
+  F v2 = v;
+  K::dbl(v2);
+  K::sub(x3, v2);
+  F v_minus_x3 = v;
+  K::sub(v_minus_x3, x3);
+  F minus_2s1 = s1;
+  K::dbl(minus_2s1);
+  minus_2s1 = K::neg(minus_2s1);
+  return {x3, K::sum_of_two_products(r, v_minus_x3, minus_2s1, j)};
+}
+
 template <class F>
 void add_assign(JacobianPoint<F>& p, const JacobianPoint<F>& q) {
   using K = CoordinateField<F>;
@@ -114,18 +133,7 @@ void add_assign(JacobianPoint<F>& p, const JacobianPoint<F>& q) {
   K::dbl(r);
   F v = u1;
   K::mul(v, i);
-  F x3 = r;
-  K::square(x3);
-  K::sub(x3, j);
-  F v2 = v;
-  K::dbl(v2);
-  K::sub(x3, v2);
-  F v_minus_x3 = v;
-  K::sub(v_minus_x3, x3);
-  F minus_2s1 = s1;
-  K::dbl(minus_2s1);
-  minus_2s1 = K::neg(minus_2s1);
-  F y3 = K::sum_of_two_products(r, v_minus_x3, minus_2s1, j);
+  auto [x3, y3] = chord_xy(r, v, j, s1);
   F z3 = p.z;
   K::add(z3, q.z);
   K::square(z3);
@@ -181,18 +189,7 @@ void add_assign_mixed(JacobianPoint<F>& p, const AffinePoint<F>& q) {
   K::dbl(r);
   F v = p.x;
   K::mul(v, i);
-  F x3 = r;
-  K::square(x3);
-  K::sub(x3, j);
-  F v2 = v;
-  K::dbl(v2);
-  K::sub(x3, v2);
-  F v_minus_x3 = v;
-  K::sub(v_minus_x3, x3);
-  F minus_2y1 = p.y;
-  K::dbl(minus_2y1);
-  minus_2y1 = K::neg(minus_2y1);
-  F y3 = K::sum_of_two_products(r, v_minus_x3, minus_2y1, j);
+  auto [x3, y3] = chord_xy(r, v, j, p.y);
   F z3 = p.z;
   K::add(z3, h);
   K::square(z3);
@@ -201,6 +198,20 @@ void add_assign_mixed(JacobianPoint<F>& p, const AffinePoint<F>& q) {
   p.x = x3;
   p.y = y3;
   p.z = z3;
+}
+
+// y^2 = x^3 + b; the point at infinity counts as on the curve.
+template <class F>
+bool is_on_curve(const AffinePoint<F>& p, const F& b) {
+  using K = CoordinateField<F>;
+  if (p.infinity) return true;
+  F lhs = p.y;
+  K::square(lhs);
+  F rhs = p.x;
+  K::square(rhs);
+  K::mul(rhs, p.x);
+  K::add(rhs, b);
+  return lhs == rhs;
 }
 
 template <class F>

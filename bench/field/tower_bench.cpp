@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "field/fq12.h"
+
+namespace zuro {
+namespace {
+
+Fq random_fq(std::mt19937_64& rng) {
+  Uint384 x{};
+  for (auto& l : x.limbs) l = rng();
+  x[5] >>= 8;
+  return *mont::from_uint<FqConfig>(x);
+}
+Fq2 random_fq2(std::mt19937_64& rng) { return Fq2{random_fq(rng), random_fq(rng)}; }
+Fq6 random_fq6(std::mt19937_64& rng) { return Fq6{random_fq2(rng), random_fq2(rng), random_fq2(rng)}; }
+Fq12 random_fq12(std::mt19937_64& rng) { return Fq12{random_fq6(rng), random_fq6(rng)}; }
+
+// An element of the cyclotomic subgroup, g^((q^6 - 1)(q^2 + 1)).
+Fq12 random_cyclotomic(std::mt19937_64& rng) {
+  const Fq12 g = random_fq12(rng);
+  Fq12 t = g;
+  fq12_conjugate(t);
+  fq12_mul_assign(t, *fq12_inverse(g));
+  Fq12 r = t;
+  fq12_frobenius_map(r, 2);
+  fq12_mul_assign(r, t);
+  return r;
+}
+
+void BM_Fq2Mul(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq2 a = random_fq2(rng), b = random_fq2(rng);
+  for (auto _ : state) {
+    fq2_mul_assign(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq2Mul);
+
+void BM_Fq2Square(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq2 a = random_fq2(rng);
+  for (auto _ : state) {
+    fq2_square_in_place(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq2Square);
+
+void BM_Fq6Mul(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq6 a = random_fq6(rng), b = random_fq6(rng);
+  for (auto _ : state) {
+    fq6_mul_assign(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq6Mul);
+
+void BM_Fq12Mul(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_fq12(rng), b = random_fq12(rng);
+  for (auto _ : state) {
+    fq12_mul_assign(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12Mul);
+
+void BM_Fq12Square(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_fq12(rng);
+  for (auto _ : state) {
+    fq12_square_in_place(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12Square);
+
+void BM_Fq12MulByLine(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_fq12(rng);
+  const Fq2 l0 = random_fq2(rng), l3 = random_fq2(rng), l4 = random_fq2(rng);
+  for (auto _ : state) {
+    fq12_mul_by_line(a, l0, l3, l4);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12MulByLine);
+
+void BM_Fq12CyclotomicSquare(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_cyclotomic(rng);
+  for (auto _ : state) {
+    a = fq12_cyclotomic_square(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12CyclotomicSquare);
+
+void BM_Fq12CyclotomicExpByX(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_cyclotomic(rng);
+  const uint64_t x[1] = {0x8508c00000000001};
+  for (auto _ : state) {
+    a = fq12_cyclotomic_exp(a, x);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12CyclotomicExpByX);
+
+void BM_Fq12Inverse(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_fq12(rng);
+  for (auto _ : state) {
+    a = *fq12_inverse(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12Inverse);
+
+void BM_Fq12Frobenius(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fq12 a = random_fq12(rng);
+  for (auto _ : state) {
+    fq12_frobenius_map(a, 1);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Fq12Frobenius);
+
+}  // namespace
+}  // namespace zuro
