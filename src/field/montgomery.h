@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "field/bigint.h"
 #include "field/bit_iterator.h"
+#include "field/montgomery_x86_adx.h"
+#include "field/safegcd.h"
 
 namespace zuro {
 
@@ -100,9 +103,10 @@ constexpr Fp<C> one() {
   return Fp<C>{kR<C>.limbs};
 }
 
-// a <- a * b * R^-1 mod p (CIOS; the two carry chains meet in the top word).
+// a <- a * b * R^-1 mod p (CIOS; the two carry chains meet in the top word). The portable
+// form, also the one used in constant expressions.
 template <class C>
-constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
+constexpr void mul_assign_portable(Fp<C>& a, const Fp<C>& b) {
   static_assert(modulus_fits_no_carry<C>());
   constexpr std::size_t N = C::kLimbs;
   constexpr uint64_t inv = kInv<C>;
@@ -128,6 +132,33 @@ constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
   }
   final_subtract<C>(t);
   a.limbs = t;
+}
+
+// Whether a hand-scheduled routine exists for this width on the build target.
+template <class C>
+constexpr bool has_fast_path() {
+#ifdef ZURO_FIELD_X86_ADX
+  return C::kLimbs == 4 || C::kLimbs == 6;
+#else
+  return false;
+#endif
+}
+
+template <class C>
+constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
+  if constexpr (has_fast_path<C>()) {
+    if (!std::is_constant_evaluated()) {
+#ifdef ZURO_FIELD_X86_ADX
+      if constexpr (C::kLimbs == 4)
+        x86_adx::mul4(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      else
+        x86_adx::mul6(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+#endif
+      final_subtract<C>(a.limbs);
+      return;
+    }
+  }
+  mul_assign_portable(a, b);
 }
 
 // Montgomery reduction of a double-width value: returns the upper half after N rounds.
@@ -301,47 +332,18 @@ constexpr Fp<C> pow(const Fp<C>& base, std::span<const uint64_t> exponent) {
   return result;
 }
 
-// Halves a value below p modulo p: (x + p) / 2 when x is odd. p < 2^(64N-2) keeps the sum in range.
 template <class C>
-constexpr void halve_mod(BigInt<C::kLimbs>& x) {
-  if (!x.is_even()) bigint_add(x, C::kModulus);
-  bigint_shr1(x);
-}
+inline constexpr std::size_t kSafegcdDigits = safegcd::digits_for(C::kModulus);
+template <class C>
+inline constexpr safegcd::Signed62<kSafegcdDigits<C>> kModulus62 = safegcd::to_signed62<kSafegcdDigits<C>>(C::kModulus);
 
-// Binary extended Euclid on the held integer; starting b at R^2 makes the result the held
-// form of the inverse directly.
+// a^-1, absent for zero. The held integer of a is a R; dividing R^2 by it gives a^-1 R,
+// the held form of the inverse, with no conversion step.
 template <class C>
-constexpr std::optional<Fp<C>> inverse_binary(const Fp<C>& a) {
-  using Int = BigInt<C::kLimbs>;
+constexpr std::optional<Fp<C>> inverse(const Fp<C>& a) {
   if (a.is_zero()) return std::nullopt;
-  Int u{a.limbs};
-  Int v = C::kModulus;
-  Fp<C> b{kR2<C>.limbs};
-  Fp<C> c{};
-  if (u.is_one()) return b;
-  while (true) {
-    if (v.is_one()) return c;
-    while (u.is_even()) {
-      bigint_shr1(u);
-      Int t{b.limbs};
-      halve_mod<C>(t);
-      b.limbs = t.limbs;
-    }
-    while (v.is_even()) {
-      bigint_shr1(v);
-      Int t{c.limbs};
-      halve_mod<C>(t);
-      c.limbs = t.limbs;
-    }
-    if (bigint_less(v, u)) {
-      bigint_sub(u, v);
-      sub_assign(b, c);
-    } else {
-      bigint_sub(v, u);
-      sub_assign(c, b);
-    }
-    if (u.is_one()) return b;
-  }
+  const uint64_t p_inv62 = (~kInv<C> + 1) & safegcd::kMask62;
+  return Fp<C>{safegcd::inverse_times(BigInt<C::kLimbs>{a.limbs}, kR2<C>, kModulus62<C>, p_inv62).limbs};
 }
 
 }  // namespace mont

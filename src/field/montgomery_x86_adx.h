@@ -1,0 +1,162 @@
+// Montgomery multiplication and squaring for four- and six-limb moduli with the x86-64
+// MULX/ADCX/ADOX instructions: two independent carry chains (CF for the low halves,
+// OF for the high halves), fully unrolled, operands in registers.
+//
+// The routines return a value below 2p; the caller does the final subtraction. They
+// need the top two bits of the modulus' top limb clear (no extra accumulator word).
+// Only compiled where the target has both ADX and BMI2.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__)
+#define ZURO_FIELD_X86_ADX 1
+
+namespace zuro::mont::x86_adx {
+
+#define ZURO_R(x) "%[" #x "]"
+
+// t0..t(n) = a * b[0] (b[0] is loaded into rdx first).
+#define ZURO_MUL_FIRST4(t0, t1, t2, t3, t4)              \
+  "movq 0(%[b]), %%rdx\n\t"                              \
+  "mulxq 0(%[a]), " ZURO_R(t0) ", " ZURO_R(t1) "\n\t"    \
+  "mulxq 8(%[a]), %[lo], " ZURO_R(t2) "\n\t"             \
+  "addq %[lo], " ZURO_R(t1) "\n\t"                       \
+  "mulxq 16(%[a]), %[lo], " ZURO_R(t3) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t2) "\n\t"                       \
+  "mulxq 24(%[a]), %[lo], " ZURO_R(t4) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t3) "\n\t"                       \
+  "adcq $0, " ZURO_R(t4) "\n\t"
+
+#define ZURO_MUL_FIRST6(t0, t1, t2, t3, t4, t5, t6)      \
+  "movq 0(%[b]), %%rdx\n\t"                              \
+  "mulxq 0(%[a]), " ZURO_R(t0) ", " ZURO_R(t1) "\n\t"    \
+  "mulxq 8(%[a]), %[lo], " ZURO_R(t2) "\n\t"             \
+  "addq %[lo], " ZURO_R(t1) "\n\t"                       \
+  "mulxq 16(%[a]), %[lo], " ZURO_R(t3) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t2) "\n\t"                       \
+  "mulxq 24(%[a]), %[lo], " ZURO_R(t4) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t3) "\n\t"                       \
+  "mulxq 32(%[a]), %[lo], " ZURO_R(t5) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t4) "\n\t"                       \
+  "mulxq 40(%[a]), %[lo], " ZURO_R(t6) "\n\t"            \
+  "adcq %[lo], " ZURO_R(t5) "\n\t"                       \
+  "adcq $0, " ZURO_R(t6) "\n\t"
+
+// One product row: t1..t(n) += a * b[i], the new top word goes to `top`.
+#define ZURO_ROW_BEGIN(offset)            \
+  "movq " #offset "(%[b]), %%rdx\n\t"     \
+  "xorl %k[z], %k[z]\n\t"
+#define ZURO_ROW_STEP(offset, lo_dst, hi_dst)   \
+  "mulxq " #offset "(%[a]), %[lo], %[hi]\n\t"   \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"         \
+  "adoxq %[hi], " ZURO_R(hi_dst) "\n\t"
+#define ZURO_ROW_END(offset, lo_dst, top)                \
+  "mulxq " #offset "(%[a]), %[lo], " ZURO_R(top) "\n\t"  \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"                  \
+  "adoxq %[z], " ZURO_R(top) "\n\t"                      \
+  "adcxq %[z], " ZURO_R(top) "\n\t"
+
+#define ZURO_MUL_ROW4(offset, t1, t2, t3, t4, top) \
+  ZURO_ROW_BEGIN(offset)                           \
+  ZURO_ROW_STEP(0, t1, t2)                         \
+  ZURO_ROW_STEP(8, t2, t3)                         \
+  ZURO_ROW_STEP(16, t3, t4)                        \
+  ZURO_ROW_END(24, t4, top)
+
+#define ZURO_MUL_ROW6(offset, t1, t2, t3, t4, t5, t6, top) \
+  ZURO_ROW_BEGIN(offset)                                   \
+  ZURO_ROW_STEP(0, t1, t2)                                 \
+  ZURO_ROW_STEP(8, t2, t3)                                 \
+  ZURO_ROW_STEP(16, t3, t4)                                \
+  ZURO_ROW_STEP(24, t4, t5)                                \
+  ZURO_ROW_STEP(32, t5, t6)                                \
+  ZURO_ROW_END(40, t6, top)
+
+// One reduction round: m = t0 * inv, t += m * p, which clears t0; the value moves to
+// t1..t(n). The top word absorbs both carries; the bound on p keeps it from overflowing.
+#define ZURO_RED_BEGIN(t0, t1)                 \
+  "movq " ZURO_R(t0) ", %%rdx\n\t"             \
+  "imulq %[inv], %%rdx\n\t"                    \
+  "xorl %k[z], %k[z]\n\t"                      \
+  "mulxq %[p0], %[lo], %[hi]\n\t"              \
+  "adcxq " ZURO_R(t0) ", %[lo]\n\t"            \
+  "adoxq %[hi], " ZURO_R(t1) "\n\t"
+#define ZURO_RED_STEP(pj, lo_dst, hi_dst)      \
+  "mulxq %[" #pj "], %[lo], %[hi]\n\t"         \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"        \
+  "adoxq %[hi], " ZURO_R(hi_dst) "\n\t"
+#define ZURO_RED_END(top) "adcxq %[z], " ZURO_R(top) "\n\t"
+
+#define ZURO_REDUCE4(t0, t1, t2, t3, t4) \
+  ZURO_RED_BEGIN(t0, t1)                 \
+  ZURO_RED_STEP(p1, t1, t2)              \
+  ZURO_RED_STEP(p2, t2, t3)              \
+  ZURO_RED_STEP(p3, t3, t4)              \
+  ZURO_RED_END(t4)
+
+#define ZURO_REDUCE6(t0, t1, t2, t3, t4, t5, t6) \
+  ZURO_RED_BEGIN(t0, t1)                         \
+  ZURO_RED_STEP(p1, t1, t2)                      \
+  ZURO_RED_STEP(p2, t2, t3)                      \
+  ZURO_RED_STEP(p3, t3, t4)                      \
+  ZURO_RED_STEP(p4, t4, t5)                      \
+  ZURO_RED_STEP(p5, t5, t6)                      \
+  ZURO_RED_END(t6)
+
+// out = a * b * 2^-256 mod p, below 2p. `p` and `inv` are static constants, addressed
+// directly, so that the routine needs no register for them.
+[[gnu::always_inline]] inline void mul4(uint64_t out[4], const uint64_t a[4], const uint64_t b[4],
+                                        const uint64_t p[4], const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, lo, hi, z;
+  asm("" ZURO_MUL_FIRST4(r0, r1, r2, r3, r4)   //
+      ZURO_REDUCE4(r0, r1, r2, r3, r4)         //
+      ZURO_MUL_ROW4(8, r1, r2, r3, r4, r0)     //
+      ZURO_REDUCE4(r1, r2, r3, r4, r0)         //
+      ZURO_MUL_ROW4(16, r2, r3, r4, r0, r1)    //
+      ZURO_REDUCE4(r2, r3, r4, r0, r1)         //
+      ZURO_MUL_ROW4(24, r3, r4, r0, r1, r2)    //
+      ZURO_REDUCE4(r3, r4, r0, r1, r2)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [lo] "=&r"(lo),
+        [hi] "=&r"(hi), [z] "=&r"(z)
+      : [a] "r"(a), [b] "r"(b), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [inv] "m"(inv),
+        "m"(*reinterpret_cast<const uint64_t(*)[4]>(a)), "m"(*reinterpret_cast<const uint64_t(*)[4]>(b))
+      : "rdx", "cc");
+  out[0] = r4;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+}
+
+[[gnu::always_inline]] inline void mul6(uint64_t out[6], const uint64_t a[6], const uint64_t b[6],
+                                        const uint64_t p[6], const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
+  asm("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
+      ZURO_REDUCE6(r0, r1, r2, r3, r4, r5, r6)         //
+      ZURO_MUL_ROW6(8, r1, r2, r3, r4, r5, r6, r0)     //
+      ZURO_REDUCE6(r1, r2, r3, r4, r5, r6, r0)         //
+      ZURO_MUL_ROW6(16, r2, r3, r4, r5, r6, r0, r1)    //
+      ZURO_REDUCE6(r2, r3, r4, r5, r6, r0, r1)         //
+      ZURO_MUL_ROW6(24, r3, r4, r5, r6, r0, r1, r2)    //
+      ZURO_REDUCE6(r3, r4, r5, r6, r0, r1, r2)         //
+      ZURO_MUL_ROW6(32, r4, r5, r6, r0, r1, r2, r3)    //
+      ZURO_REDUCE6(r4, r5, r6, r0, r1, r2, r3)         //
+      ZURO_MUL_ROW6(40, r5, r6, r0, r1, r2, r3, r4)    //
+      ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
+      : [a] "r"(a), [b] "r"(b), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
+        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a)),
+        "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
+      : "rdx", "cc");
+  out[0] = r6;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+  out[4] = r3;
+  out[5] = r4;
+}
+
+}  // namespace zuro::mont::x86_adx
+
+#endif
