@@ -62,9 +62,10 @@ struct Transition {
   int64_t u, v, q, r;
 };
 
-// 62 divsteps on the low 64 bits of f (odd) and g, with eta = -delta. Runs of steps are
-// taken together: the zeros at the bottom of g at once, and while no swap can happen, up to
-// six odd steps by adding the multiple of f that clears the low bits of g. Returns the new eta.
+// 62 divsteps on the low 64 bits of f (odd) and g, with eta = -delta. The zeros at the
+// bottom of g are taken at once; each odd step is a select and an addition, kept free of
+// multiplications and unpredictable branches because it is the loop's critical path.
+// Returns the new eta.
 constexpr int64_t divsteps_62(int64_t eta, uint64_t f, uint64_t g, Transition& t) {
   uint64_t u = 1, v = 0, q = 0, r = 1;  // two's complement, wrapping arithmetic
   int i = 62;
@@ -76,24 +77,20 @@ constexpr int64_t divsteps_62(int64_t eta, uint64_t f, uint64_t g, Transition& t
     eta -= zeros;
     i -= zeros;
     if (i == 0) break;
-    // g is odd. With eta < 0 the step swaps: (f, g) <- (g, -f), then continues as below.
-    if (eta < 0) {
-      eta = -eta;
-      const uint64_t f0 = f, u0 = u, v0 = v;
-      f = g;
-      g = ~f0 + 1;
-      u = q;
-      q = ~u0 + 1;
-      v = r;
-      r = ~v0 + 1;
-    }
-    // The next `limit` steps cannot swap; they add w * f with w = -g / f mod 2^limit.
-    const int limit = static_cast<int>(eta + 1 < i ? eta + 1 : i);
-    const uint64_t mask = (~uint64_t{0} >> (64 - limit)) & 63;
-    const uint64_t w = (f * g * (f * f - 2)) & mask;  // f (2 - f^2) is f^-1 mod 64
-    g += f * w;
-    q += u * w;
-    r += v * w;
+    // g is odd. With eta < 0 the step swaps, (f, g) <- (g, -f), and eta <- -eta; either way
+    // it then adds f to g (and halves, in the shift above on the next round).
+    const bool swap = eta < 0;
+    const uint64_t f0 = f, u0 = u, v0 = v;
+    f = swap ? g : f;
+    u = swap ? q : u;
+    v = swap ? r : v;
+    g = swap ? ~f0 + 1 : g;
+    q = swap ? ~u0 + 1 : q;
+    r = swap ? ~v0 + 1 : r;
+    eta = swap ? -eta : eta;
+    g += f;
+    q += u;
+    r += v;
   }
   t = {static_cast<int64_t>(u), static_cast<int64_t>(v), static_cast<int64_t>(q), static_cast<int64_t>(r)};
   return eta;
