@@ -189,7 +189,7 @@ constexpr std::array<uint64_t, C::kLimbs> reduce_wide(std::array<uint64_t, 2 * C
 
 // a <- a^2: cross products once, doubled, plus the diagonal squares; then reduction.
 template <class C>
-constexpr void square_in_place(Fp<C>& a) {
+constexpr void square_in_place_portable(Fp<C>& a) {
   constexpr std::size_t N = C::kLimbs;
   std::array<uint64_t, 2 * N> t{};
 #pragma GCC unroll 8
@@ -220,6 +220,25 @@ constexpr void square_in_place(Fp<C>& a) {
   auto r = reduce_wide<C>(t);
   final_subtract<C>(r);
   a.limbs = r;
+}
+
+template <class C>
+constexpr void square_in_place(Fp<C>& a) {
+  if constexpr (has_fast_path<C>()) {
+    if (!std::is_constant_evaluated()) {
+#ifdef ZURO_FIELD_X86_ADX
+      // A dedicated squaring (fewer products, reduction after the full square) measured
+      // slower here than the interleaved product: its reduction cannot start early.
+      if constexpr (C::kLimbs == 4)
+        x86_adx::mul4(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      else
+        x86_adx::mul6(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+#endif
+      final_subtract<C>(a.limbs);
+      return;
+    }
+  }
+  square_in_place_portable(a);
 }
 
 template <class C>

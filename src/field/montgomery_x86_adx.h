@@ -157,6 +157,87 @@ namespace zuro::mont::x86_adx {
   out[5] = r4;
 }
 
+// Sum of two products, six limbs: out = (x0 * y0 + x1 * y1) * 2^-384 mod p, below 2p,
+// with one reduction round per limb position for both. x points at x0 and x1 (adjacent,
+// 48 bytes apart), y at y0 and y1; each round adds x0[i] * y0 and x1[i] * y1.
+#define ZURO_SOP_STEP(yoff, lo_dst, hi_dst)    \
+  "mulxq " yoff "(%[y]), %[lo], %[hi]\n\t"     \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"        \
+  "adoxq %[hi], " ZURO_R(hi_dst) "\n\t"
+#define ZURO_SOP_FIRST(t0, t1, t2, t3, t4, t5, t6)  \
+  "movq 0(%[x]), %%rdx\n\t"                         \
+  "mulxq 0(%[y]), " ZURO_R(t0) ", " ZURO_R(t1) "\n\t" \
+  "mulxq 8(%[y]), %[lo], " ZURO_R(t2) "\n\t"        \
+  "addq %[lo], " ZURO_R(t1) "\n\t"                  \
+  "mulxq 16(%[y]), %[lo], " ZURO_R(t3) "\n\t"       \
+  "adcq %[lo], " ZURO_R(t2) "\n\t"                  \
+  "mulxq 24(%[y]), %[lo], " ZURO_R(t4) "\n\t"       \
+  "adcq %[lo], " ZURO_R(t3) "\n\t"                  \
+  "mulxq 32(%[y]), %[lo], " ZURO_R(t5) "\n\t"       \
+  "adcq %[lo], " ZURO_R(t4) "\n\t"                  \
+  "mulxq 40(%[y]), %[lo], " ZURO_R(t6) "\n\t"       \
+  "adcq %[lo], " ZURO_R(t5) "\n\t"                  \
+  "adcq $0, " ZURO_R(t6) "\n\t"
+// x0[i] * y0 into t1..t6 with a new top word.
+#define ZURO_SOP_ROW_NEW(xoff, t1, t2, t3, t4, t5, t6, top)  \
+  "movq " #xoff "(%[x]), %%rdx\n\t"                          \
+  "xorl %k[z], %k[z]\n\t"                                    \
+  ZURO_SOP_STEP("0", t1, t2)                                 \
+  ZURO_SOP_STEP("8", t2, t3)                                 \
+  ZURO_SOP_STEP("16", t3, t4)                                \
+  ZURO_SOP_STEP("24", t4, t5)                                \
+  ZURO_SOP_STEP("32", t5, t6)                                \
+  "mulxq 40(%[y]), %[lo], " ZURO_R(top) "\n\t"               \
+  "adcxq %[lo], " ZURO_R(t6) "\n\t"                          \
+  "adoxq %[z], " ZURO_R(top) "\n\t"                          \
+  "adcxq %[z], " ZURO_R(top) "\n\t"
+// x1[i] * y1 into t1..t6 and the existing top word.
+#define ZURO_SOP_ROW_ADD(xoff, t1, t2, t3, t4, t5, t6, top)  \
+  "movq 48+" #xoff "(%[x]), %%rdx\n\t"                       \
+  "xorl %k[z], %k[z]\n\t"                                    \
+  ZURO_SOP_STEP("48", t1, t2)                                \
+  ZURO_SOP_STEP("56", t2, t3)                                \
+  ZURO_SOP_STEP("64", t3, t4)                                \
+  ZURO_SOP_STEP("72", t4, t5)                                \
+  ZURO_SOP_STEP("80", t5, t6)                                \
+  ZURO_SOP_STEP("88", t6, top)                               \
+  "adcxq %[z], " ZURO_R(top) "\n\t"
+
+[[gnu::always_inline]] inline void sum_of_two_products6(uint64_t out[6], const uint64_t x[12], const uint64_t y[12],
+                                                        const uint64_t p[6], const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
+  asm("" ZURO_SOP_FIRST(r0, r1, r2, r3, r4, r5, r6)          //
+      ZURO_SOP_ROW_ADD(0, r0, r1, r2, r3, r4, r5, r6)        //
+      ZURO_REDUCE6(r0, r1, r2, r3, r4, r5, r6)               //
+      ZURO_SOP_ROW_NEW(8, r1, r2, r3, r4, r5, r6, r0)        //
+      ZURO_SOP_ROW_ADD(8, r1, r2, r3, r4, r5, r6, r0)        //
+      ZURO_REDUCE6(r1, r2, r3, r4, r5, r6, r0)               //
+      ZURO_SOP_ROW_NEW(16, r2, r3, r4, r5, r6, r0, r1)       //
+      ZURO_SOP_ROW_ADD(16, r2, r3, r4, r5, r6, r0, r1)       //
+      ZURO_REDUCE6(r2, r3, r4, r5, r6, r0, r1)               //
+      ZURO_SOP_ROW_NEW(24, r3, r4, r5, r6, r0, r1, r2)       //
+      ZURO_SOP_ROW_ADD(24, r3, r4, r5, r6, r0, r1, r2)       //
+      ZURO_REDUCE6(r3, r4, r5, r6, r0, r1, r2)               //
+      ZURO_SOP_ROW_NEW(32, r4, r5, r6, r0, r1, r2, r3)       //
+      ZURO_SOP_ROW_ADD(32, r4, r5, r6, r0, r1, r2, r3)       //
+      ZURO_REDUCE6(r4, r5, r6, r0, r1, r2, r3)               //
+      ZURO_SOP_ROW_NEW(40, r5, r6, r0, r1, r2, r3, r4)       //
+      ZURO_SOP_ROW_ADD(40, r5, r6, r0, r1, r2, r3, r4)       //
+      ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
+      : [x] "r"(x), [y] "r"(y), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
+        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[12]>(x)),
+        "m"(*reinterpret_cast<const uint64_t(*)[12]>(y))
+      : "rdx", "cc");
+  out[0] = r6;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+  out[4] = r3;
+  out[5] = r4;
+}
+
 }  // namespace zuro::mont::x86_adx
 
 #endif
