@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <random>
 
 #include "field/fq.h"
@@ -46,6 +47,18 @@ void BM_FqInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_FqInverse);
 
+// The two-pair sum that carries every Fq2 product.
+void BM_FqSumOfTwoProducts(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::array<Fq, 2> a{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
+  const std::array<Fq, 2> b{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
+  for (auto _ : state) {
+    a[0] = fq_sum_of_products(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FqSumOfTwoProducts);
+
 void BM_FrMul(benchmark::State& state) {
   std::mt19937_64 rng(1);
   Fr a = random_element<FrConfig>(rng), b = random_element<FrConfig>(rng);
@@ -55,6 +68,16 @@ void BM_FrMul(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrMul);
+
+void BM_FrSquare(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fr a = random_element<FrConfig>(rng);
+  for (auto _ : state) {
+    fr_square_in_place(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FrSquare);
 
 void BM_FrInverse(benchmark::State& state) {
   std::mt19937_64 rng(1);
