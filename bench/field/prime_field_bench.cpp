@@ -59,6 +59,25 @@ void BM_FqSumOfTwoProducts(benchmark::State& state) {
 }
 BENCHMARK(BM_FqSumOfTwoProducts);
 
+// Eight independent products per iteration: the rate when the caller has parallel work
+// (FFT butterflies, batched point additions), as opposed to the dependent chains above.
+template <class C>
+void independent_products(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::array<Fp<C>, 8> a;
+  for (auto& x : a) x = random_element<C>(rng);
+  const Fp<C> b = random_element<C>(rng);
+  for (auto _ : state) {
+    for (auto& x : a) mont::mul_assign(x, b);
+    benchmark::DoNotOptimize(a);
+  }
+  state.SetItemsProcessed(state.iterations() * 8);
+}
+void BM_FqMulIndependent(benchmark::State& state) { independent_products<FqConfig>(state); }
+BENCHMARK(BM_FqMulIndependent);
+void BM_FrMulIndependent(benchmark::State& state) { independent_products<FrConfig>(state); }
+BENCHMARK(BM_FrMulIndependent);
+
 void BM_FrMul(benchmark::State& state) {
   std::mt19937_64 rng(1);
   Fr a = random_element<FrConfig>(rng), b = random_element<FrConfig>(rng);

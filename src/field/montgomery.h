@@ -1,6 +1,8 @@
 // Prime-field arithmetic in Montgomery form, shared by the scalar field (four limbs) and
 // the base field (six limbs). Every function is usable in constant expressions, so the
-// derived constants and tables of the fields are computed and checked at compile time.
+// derived constants and tables of the fields are computed and checked at compile time;
+// at run time, products on x86-64 with ADX and BMI2 take the routines of
+// montgomery_x86_adx.h, and inversion runs the divstep algorithm of safegcd.h.
 //
 // A config type supplies `kLimbs` and `kModulus`; the modulus must leave the top two bits
 // of its top limb clear, which lets multiplication run without an extra accumulator word.
@@ -134,30 +136,19 @@ constexpr void mul_assign_portable(Fp<C>& a, const Fp<C>& b) {
   a.limbs = t;
 }
 
-// Whether a hand-scheduled routine exists for this width on the build target.
-template <class C>
-constexpr bool has_fast_path() {
-#ifdef ZURO_FIELD_X86_ADX
-  return C::kLimbs == 4 || C::kLimbs == 6;
-#else
-  return false;
-#endif
-}
-
+// At run time the widths with a hand-scheduled routine take it; constant expressions and
+// other targets use the portable code. Both give the same fully reduced value.
 template <class C>
 constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
-  if constexpr (has_fast_path<C>()) {
-    if (!std::is_constant_evaluated()) {
 #ifdef ZURO_FIELD_X86_ADX
-      if constexpr (C::kLimbs == 4)
-        x86_adx::mul4(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
-      else
-        x86_adx::mul6(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
-#endif
+  if constexpr (x86_adx::kHasMul<C::kLimbs>) {
+    if (!std::is_constant_evaluated()) {
+      x86_adx::mul<C::kLimbs>(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
       final_subtract<C>(a.limbs);
       return;
     }
   }
+#endif
   mul_assign_portable(a, b);
 }
 
@@ -222,22 +213,19 @@ constexpr void square_in_place_portable(Fp<C>& a) {
   a.limbs = r;
 }
 
+// At run time the product routine squares as well: a dedicated squaring with fewer word
+// products measured slower, since its reduction cannot start before the whole square.
 template <class C>
 constexpr void square_in_place(Fp<C>& a) {
-  if constexpr (has_fast_path<C>()) {
-    if (!std::is_constant_evaluated()) {
 #ifdef ZURO_FIELD_X86_ADX
-      // A dedicated squaring (fewer products, reduction after the full square) measured
-      // slower here than the interleaved product: its reduction cannot start early.
-      if constexpr (C::kLimbs == 4)
-        x86_adx::mul4(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
-      else
-        x86_adx::mul6(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
-#endif
+  if constexpr (x86_adx::kHasMul<C::kLimbs>) {
+    if (!std::is_constant_evaluated()) {
+      x86_adx::mul<C::kLimbs>(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
       final_subtract<C>(a.limbs);
       return;
     }
   }
+#endif
   square_in_place_portable(a);
 }
 

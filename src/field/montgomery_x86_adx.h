@@ -1,12 +1,14 @@
-// Montgomery multiplication and squaring for four- and six-limb moduli with the x86-64
-// MULX/ADCX/ADOX instructions: two independent carry chains (CF for the low halves,
-// OF for the high halves), fully unrolled, operands in registers.
+// Montgomery multiplication for four- and six-limb moduli, and the six-limb sum of two
+// products, with the x86-64 MULX/ADCX/ADOX instructions: two independent carry chains
+// (CF for the low halves, OF for the high halves), fully unrolled, words in registers.
 //
-// The routines return a value below 2p; the caller does the final subtraction. They
-// need the top two bits of the modulus' top limb clear (no extra accumulator word).
-// Only compiled where the target has both ADX and BMI2.
+// Each routine interleaves the rows a * b[i] with the reduction rounds (CIOS), returns a
+// value below 2p and leaves the final subtraction to the caller. The modulus must leave
+// the top two bits of its top limb clear, so no extra accumulator word is needed. Only
+// compiled where the target has both ADX and BMI2.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__)
@@ -236,6 +238,19 @@ namespace zuro::mont::x86_adx {
   out[3] = r2;
   out[4] = r3;
   out[5] = r4;
+}
+
+template <std::size_t N>
+inline constexpr bool kHasMul = N == 4 || N == 6;
+
+template <std::size_t N>
+[[gnu::always_inline]] inline void mul(uint64_t out[N], const uint64_t a[N], const uint64_t b[N], const uint64_t p[N],
+                                       const uint64_t& inv) {
+  static_assert(kHasMul<N>);
+  if constexpr (N == 4)
+    mul4(out, a, b, p, inv);
+  else
+    mul6(out, a, b, p, inv);
 }
 
 }  // namespace zuro::mont::x86_adx
