@@ -178,37 +178,50 @@ constexpr std::array<uint64_t, C::kLimbs> reduce_wide(std::array<uint64_t, 2 * C
   return out;
 }
 
-// a <- a^2: cross products once, doubled, plus the diagonal squares; then reduction.
+// a <- a^2 with N(N+1)/2 word products, in the row-by-row order of the product so that
+// each reduction round follows its row. Since a^2 = sum_i a_i 2^(64i) (a_i 2^(64i) +
+// 2 sum_{j>i} a_j 2^(64j)), row i multiplies a_i by the words a_i, then those of 2a from
+// position i+1 on, without the bit that 2a carries in from a_i itself (the bound on p
+// keeps 2a within N words). Row i lands at word 2i, i.e. at word i after i reductions.
 template <class C>
 constexpr void square_in_place_portable(Fp<C>& a) {
+  static_assert(modulus_fits_no_carry<C>());
   constexpr std::size_t N = C::kLimbs;
-  std::array<uint64_t, 2 * N> t{};
+  constexpr uint64_t inv = kInv<C>;
+  const auto& p = C::kModulus;
+  const auto& x = a.limbs;
+  // shifted[j] = x[j] << 1; doubled[j] adds the top bit of x[j - 1]: the words of 2a.
+  std::array<uint64_t, N> shifted{}, doubled{};
+  for (std::size_t j = 0; j < N; ++j) {
+    shifted[j] = x[j] << 1;
+    doubled[j] = j == 0 ? shifted[j] : shifted[j] | (x[j - 1] >> 63);
+  }
+  std::array<uint64_t, N + 1> t{};
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < N; ++i) {
-    uint64_t carry = 0;
+    u128 acc = static_cast<u128>(x[i]) * x[i] + t[i];
+    t[i] = static_cast<uint64_t>(acc);
+    uint64_t carry = static_cast<uint64_t>(acc >> 64);
 #pragma GCC unroll 8
     for (std::size_t j = i + 1; j < N; ++j) {
-      u128 v = static_cast<u128>(a.limbs[i]) * a.limbs[j] + t[i + j] + carry;
-      t[i + j] = static_cast<uint64_t>(v);
-      carry = static_cast<uint64_t>(v >> 64);
+      acc = static_cast<u128>(x[i]) * (j == i + 1 ? shifted[j] : doubled[j]) + t[j] + carry;
+      t[j] = static_cast<uint64_t>(acc);
+      carry = static_cast<uint64_t>(acc >> 64);
     }
-    t[i + N] = carry;
-  }
-  t[2 * N - 1] = t[2 * N - 2] >> 63;
-#pragma GCC unroll 16
-  for (std::size_t i = 2 * N - 2; i > 1; --i) t[i] = (t[i] << 1) | (t[i - 1] >> 63);
-  t[1] <<= 1;
-  uint64_t carry = 0;
+    t[N] = carry;
+    const uint64_t m = t[0] * inv;
+    u128 red = static_cast<u128>(m) * p[0] + t[0];
+    carry = static_cast<uint64_t>(red >> 64);
 #pragma GCC unroll 8
-  for (std::size_t i = 0; i < N; ++i) {
-    u128 sq = static_cast<u128>(a.limbs[i]) * a.limbs[i];
-    u128 lo = static_cast<u128>(t[2 * i]) + static_cast<uint64_t>(sq) + carry;
-    t[2 * i] = static_cast<uint64_t>(lo);
-    u128 hi = static_cast<u128>(t[2 * i + 1]) + static_cast<uint64_t>(sq >> 64) + static_cast<uint64_t>(lo >> 64);
-    t[2 * i + 1] = static_cast<uint64_t>(hi);
-    carry = static_cast<uint64_t>(hi >> 64);
+    for (std::size_t j = 1; j < N; ++j) {
+      red = static_cast<u128>(m) * p[j] + t[j] + carry;
+      t[j - 1] = static_cast<uint64_t>(red);
+      carry = static_cast<uint64_t>(red >> 64);
+    }
+    t[N - 1] = t[N] + carry;  // the running value stays below 3p, within N words
   }
-  auto r = reduce_wide<C>(t);
+  std::array<uint64_t, N> r{};
+  for (std::size_t j = 0; j < N; ++j) r[j] = t[j];
   final_subtract<C>(r);
   a.limbs = r;
 }
