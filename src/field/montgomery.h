@@ -226,14 +226,12 @@ constexpr void square_in_place_portable(Fp<C>& a) {
   a.limbs = r;
 }
 
-// At run time the product routine squares as well: a dedicated squaring with fewer word
-// products measured slower, since its reduction cannot start before the whole square.
 template <class C>
 constexpr void square_in_place(Fp<C>& a) {
 #ifdef ZURO_FIELD_X86_ADX
   if constexpr (x86_adx::kHasMul<C::kLimbs>) {
     if (!std::is_constant_evaluated()) {
-      x86_adx::mul<C::kLimbs>(a.limbs.data(), a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      x86_adx::sqr<C::kLimbs>(a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
       final_subtract<C>(a.limbs);
       return;
     }

@@ -1,5 +1,5 @@
-// Montgomery multiplication for four- and six-limb moduli, and the six-limb sum of two
-// products, with the x86-64 MULX/ADCX/ADOX instructions: two independent carry chains
+// Montgomery multiplication and squaring for four- and six-limb moduli, and the six-limb
+// sum of two products, with the x86-64 MULX/ADCX/ADOX instructions: two independent carry chains
 // (CF for the low halves, OF for the high halves), fully unrolled, words in registers.
 //
 // Each routine interleaves the rows a * b[i] with the reduction rounds (CIOS), returns a
@@ -240,6 +240,153 @@ namespace zuro::mont::x86_adx {
   out[5] = r4;
 }
 
+// Squaring in the same row order, with N(N+1)/2 word products instead of N^2: since
+// a^2 = sum_i a_i 2^(64i) (a_i 2^(64i) + 2 sum_{j>i} a_j 2^(64j)), row i multiplies a_i by
+// a_i and then by the words of 2a from position i+1 on, and lands at word i after i
+// reduction rounds. 2a fits in N words (top two bits of p clear); its word i+1 is used
+// without the bit carried in from a_i, which row i already counts through a_i itself.
+// The words of 2a are prepared first in w: E_j = a_j << 1 at w[j-1] (j = 1..N-1) and
+// D_j = E_j + (a_{j-1} >> 63) at w[N-3+j] (j = 2..N-1).
+#define ZURO_SQR_ROW_BEGIN(src) "movq " src ", %%rdx\n\t" "xorl %k[z], %k[z]\n\t"
+#define ZURO_SQR_STEP(src, lo_dst, hi_dst)       \
+  "mulxq " src ", %[lo], %[hi]\n\t"              \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"          \
+  "adoxq %[hi], " ZURO_R(hi_dst) "\n\t"
+#define ZURO_SQR_END(src, lo_dst, top)             \
+  "mulxq " src ", %[lo], " ZURO_R(top) "\n\t"      \
+  "adcxq %[lo], " ZURO_R(lo_dst) "\n\t"            \
+  "adoxq %[z], " ZURO_R(top) "\n\t"                \
+  "adcxq %[z], " ZURO_R(top) "\n\t"
+// Last row: the single product a_(N-1)^2 into the lowest-but-one word and a new top.
+#define ZURO_SQR_LAST(src, lo_dst, top)            \
+  "movq " src ", %%rdx\n\t"                        \
+  "mulxq " src ", %[lo], " ZURO_R(top) "\n\t"      \
+  "addq %[lo], " ZURO_R(lo_dst) "\n\t"             \
+  "adcq $0, " ZURO_R(top) "\n\t"
+// w_j <- 2 a_j, and w_k <- 2 a_j + (a_(j-1) >> 63) from the register holding a_(j-1).
+#define ZURO_SQR_PREP_E(aj, tmp, eoff) \
+  "leaq (" ZURO_R(aj) ", " ZURO_R(aj) "), " ZURO_R(tmp) "\n\t" "movq " ZURO_R(tmp) ", " #eoff "(%[w])\n\t"
+#define ZURO_SQR_PREP_D(ajm1, tmp, doff)              \
+  "shrq $63, " ZURO_R(ajm1) "\n\t"                    \
+  "addq " ZURO_R(tmp) ", " ZURO_R(ajm1) "\n\t"        \
+  "movq " ZURO_R(ajm1) ", " #doff "(%[w])\n\t"
+
+// out = a^2 * 2^-256 mod p, below 2p.
+[[gnu::always_inline]] inline void sqr4(uint64_t out[4], const uint64_t a[4], const uint64_t p[4],
+                                        const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, lo, hi, z;
+  uint64_t w[5];  // E1 E2 E3 D2 D3
+  asm("movq 8(%[a]), %[r1]\n\t"
+      "movq 16(%[a]), %[r2]\n\t"
+      "movq 24(%[a]), %[r3]\n\t"
+      ZURO_SQR_PREP_E(r1, r4, 0)
+      ZURO_SQR_PREP_E(r2, r4, 8)
+      ZURO_SQR_PREP_D(r1, r4, 24)
+      ZURO_SQR_PREP_E(r3, r4, 16)
+      ZURO_SQR_PREP_D(r2, r4, 32)
+      // Row 0: a0 * (a0, E1, D2, D3) into r0..r4.
+      "movq 0(%[a]), %%rdx\n\t"
+      "mulxq 0(%[a]), %[r0], %[r1]\n\t"
+      "mulxq 0(%[w]), %[lo], %[r2]\n\t"
+      "addq %[lo], %[r1]\n\t"
+      "mulxq 24(%[w]), %[lo], %[r3]\n\t"
+      "adcq %[lo], %[r2]\n\t"
+      "mulxq 32(%[w]), %[lo], %[r4]\n\t"
+      "adcq %[lo], %[r3]\n\t"
+      "adcq $0, %[r4]\n\t"
+      ZURO_REDUCE4(r0, r1, r2, r3, r4)
+      ZURO_SQR_ROW_BEGIN("8(%[a])")
+      ZURO_SQR_STEP("8(%[a])", r2, r3)
+      ZURO_SQR_STEP("8(%[w])", r3, r4)
+      ZURO_SQR_END("32(%[w])", r4, r0)
+      ZURO_REDUCE4(r1, r2, r3, r4, r0)
+      ZURO_SQR_ROW_BEGIN("16(%[a])")
+      ZURO_SQR_STEP("16(%[a])", r4, r0)
+      ZURO_SQR_END("16(%[w])", r0, r1)
+      ZURO_REDUCE4(r2, r3, r4, r0, r1)
+      ZURO_SQR_LAST("24(%[a])", r1, r2)
+      ZURO_REDUCE4(r3, r4, r0, r1, r2)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [lo] "=&r"(lo),
+        [hi] "=&r"(hi), [z] "=&r"(z), "=m"(w)
+      : [a] "r"(a), [w] "r"(w), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [inv] "m"(inv),
+        "m"(*reinterpret_cast<const uint64_t(*)[4]>(a))
+      : "rdx", "cc");
+  out[0] = r4;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+}
+
+[[gnu::always_inline]] inline void sqr6(uint64_t out[6], const uint64_t a[6], const uint64_t p[6],
+                                        const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
+  uint64_t w[9];  // E1 E2 E3 E4 E5 D2 D3 D4 D5
+  asm("movq 8(%[a]), %[r1]\n\t"
+      "movq 16(%[a]), %[r2]\n\t"
+      "movq 24(%[a]), %[r3]\n\t"
+      "movq 32(%[a]), %[r4]\n\t"
+      "movq 40(%[a]), %[r5]\n\t"
+      ZURO_SQR_PREP_E(r1, r6, 0)
+      ZURO_SQR_PREP_E(r2, r6, 8)
+      ZURO_SQR_PREP_D(r1, r6, 40)
+      ZURO_SQR_PREP_E(r3, r6, 16)
+      ZURO_SQR_PREP_D(r2, r6, 48)
+      ZURO_SQR_PREP_E(r4, r6, 24)
+      ZURO_SQR_PREP_D(r3, r6, 56)
+      ZURO_SQR_PREP_E(r5, r6, 32)
+      ZURO_SQR_PREP_D(r4, r6, 64)
+      // Row 0: a0 * (a0, E1, D2, D3, D4, D5) into r0..r6.
+      "movq 0(%[a]), %%rdx\n\t"
+      "mulxq 0(%[a]), %[r0], %[r1]\n\t"
+      "mulxq 0(%[w]), %[lo], %[r2]\n\t"
+      "addq %[lo], %[r1]\n\t"
+      "mulxq 40(%[w]), %[lo], %[r3]\n\t"
+      "adcq %[lo], %[r2]\n\t"
+      "mulxq 48(%[w]), %[lo], %[r4]\n\t"
+      "adcq %[lo], %[r3]\n\t"
+      "mulxq 56(%[w]), %[lo], %[r5]\n\t"
+      "adcq %[lo], %[r4]\n\t"
+      "mulxq 64(%[w]), %[lo], %[r6]\n\t"
+      "adcq %[lo], %[r5]\n\t"
+      "adcq $0, %[r6]\n\t"
+      ZURO_REDUCE6(r0, r1, r2, r3, r4, r5, r6)
+      ZURO_SQR_ROW_BEGIN("8(%[a])")
+      ZURO_SQR_STEP("8(%[a])", r2, r3)
+      ZURO_SQR_STEP("8(%[w])", r3, r4)
+      ZURO_SQR_STEP("48(%[w])", r4, r5)
+      ZURO_SQR_STEP("56(%[w])", r5, r6)
+      ZURO_SQR_END("64(%[w])", r6, r0)
+      ZURO_REDUCE6(r1, r2, r3, r4, r5, r6, r0)
+      ZURO_SQR_ROW_BEGIN("16(%[a])")
+      ZURO_SQR_STEP("16(%[a])", r4, r5)
+      ZURO_SQR_STEP("16(%[w])", r5, r6)
+      ZURO_SQR_STEP("56(%[w])", r6, r0)
+      ZURO_SQR_END("64(%[w])", r0, r1)
+      ZURO_REDUCE6(r2, r3, r4, r5, r6, r0, r1)
+      ZURO_SQR_ROW_BEGIN("24(%[a])")
+      ZURO_SQR_STEP("24(%[a])", r6, r0)
+      ZURO_SQR_STEP("24(%[w])", r0, r1)
+      ZURO_SQR_END("64(%[w])", r1, r2)
+      ZURO_REDUCE6(r3, r4, r5, r6, r0, r1, r2)
+      ZURO_SQR_ROW_BEGIN("32(%[a])")
+      ZURO_SQR_STEP("32(%[a])", r1, r2)
+      ZURO_SQR_END("32(%[w])", r2, r3)
+      ZURO_REDUCE6(r4, r5, r6, r0, r1, r2, r3)
+      ZURO_SQR_LAST("40(%[a])", r3, r4)
+      ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z), "=m"(w)
+      : [a] "r"(a), [w] "r"(w), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
+        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a))
+      : "rdx", "cc");
+  out[0] = r6;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+  out[4] = r3;
+  out[5] = r4;
+}
+
 template <std::size_t N>
 inline constexpr bool kHasMul = N == 4 || N == 6;
 
@@ -251,6 +398,15 @@ template <std::size_t N>
     mul4(out, a, b, p, inv);
   else
     mul6(out, a, b, p, inv);
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline void sqr(uint64_t out[N], const uint64_t a[N], const uint64_t p[N], const uint64_t& inv) {
+  static_assert(kHasMul<N>);
+  if constexpr (N == 4)
+    sqr4(out, a, p, inv);
+  else
+    sqr6(out, a, p, inv);
 }
 
 }  // namespace zuro::mont::x86_adx
