@@ -1,11 +1,16 @@
 // Montgomery multiplication and squaring for four- and six-limb moduli, and the six-limb
-// sum of two products, with the x86-64 MULX/ADCX/ADOX instructions: two independent carry chains
-// (CF for the low halves, OF for the high halves), fully unrolled, words in registers.
+// sum of two products, with the x86-64 MULX/ADCX/ADOX instructions: two independent
+// carry chains (CF for the low halves, OF for the high halves), fully unrolled, the
+// running words in registers.
 //
 // Each routine interleaves the rows a * b[i] with the reduction rounds (CIOS), returns a
 // value below 2p and leaves the final subtraction to the caller. The modulus must leave
 // the top two bits of its top limb clear, so no extra accumulator word is needed. Only
 // compiled where the target has both ADX and BMI2.
+//
+// The word products (MULX, and IMUL for the reduction factors) share one execution port
+// on current x86 cores, so their count bounds the speed; that is why squaring gets its
+// own routine with fewer products.
 #pragma once
 
 #include <cstddef>
@@ -410,5 +415,29 @@ template <std::size_t N>
 }
 
 }  // namespace zuro::mont::x86_adx
+
+#undef ZURO_MUL_FIRST4
+#undef ZURO_MUL_FIRST6
+#undef ZURO_MUL_ROW4
+#undef ZURO_MUL_ROW6
+#undef ZURO_R
+#undef ZURO_REDUCE4
+#undef ZURO_REDUCE6
+#undef ZURO_RED_BEGIN
+#undef ZURO_RED_END
+#undef ZURO_RED_STEP
+#undef ZURO_ROW_BEGIN
+#undef ZURO_ROW_END
+#undef ZURO_ROW_STEP
+#undef ZURO_SOP_FIRST
+#undef ZURO_SOP_ROW_ADD
+#undef ZURO_SOP_ROW_NEW
+#undef ZURO_SOP_STEP
+#undef ZURO_SQR_END
+#undef ZURO_SQR_LAST
+#undef ZURO_SQR_PREP_D
+#undef ZURO_SQR_PREP_E
+#undef ZURO_SQR_ROW_BEGIN
+#undef ZURO_SQR_STEP
 
 #endif
