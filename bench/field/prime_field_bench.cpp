@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <random>
 
 #include "field/fq.h"
@@ -46,6 +47,37 @@ void BM_FqInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_FqInverse);
 
+// The two-pair sum that carries every Fq2 product.
+void BM_FqSumOfTwoProducts(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::array<Fq, 2> a{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
+  const std::array<Fq, 2> b{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
+  for (auto _ : state) {
+    a[0] = fq_sum_of_products(a, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FqSumOfTwoProducts);
+
+// Eight independent products per iteration: the rate when the caller has parallel work
+// (FFT butterflies, batched point additions), as opposed to the dependent chains above.
+template <class C>
+void independent_products(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::array<Fp<C>, 8> a;
+  for (auto& x : a) x = random_element<C>(rng);
+  const Fp<C> b = random_element<C>(rng);
+  for (auto _ : state) {
+    for (auto& x : a) mont::mul_assign(x, b);
+    benchmark::DoNotOptimize(a);
+  }
+  state.SetItemsProcessed(state.iterations() * 8);
+}
+void BM_FqMulIndependent(benchmark::State& state) { independent_products<FqConfig>(state); }
+BENCHMARK(BM_FqMulIndependent);
+void BM_FrMulIndependent(benchmark::State& state) { independent_products<FrConfig>(state); }
+BENCHMARK(BM_FrMulIndependent);
+
 void BM_FrMul(benchmark::State& state) {
   std::mt19937_64 rng(1);
   Fr a = random_element<FrConfig>(rng), b = random_element<FrConfig>(rng);
@@ -55,6 +87,16 @@ void BM_FrMul(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrMul);
+
+void BM_FrSquare(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  Fr a = random_element<FrConfig>(rng);
+  for (auto _ : state) {
+    fr_square_in_place(a);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_FrSquare);
 
 void BM_FrInverse(benchmark::State& state) {
   std::mt19937_64 rng(1);

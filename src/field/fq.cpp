@@ -2,6 +2,6 @@
 
 namespace zuro {
 
-std::optional<Fq> fq_inverse(const Fq& a) { return mont::inverse_binary(a); }
+std::optional<Fq> fq_inverse(const Fq& a) { return mont::inverse(a); }
 
 }  // namespace zuro

@@ -54,6 +54,16 @@ inline Fq fq_sum_of_products(std::span<const Fq> a, std::span<const Fq> b) {
   constexpr uint64_t inv = mont::kInv<FqConfig>;
   const auto& q = FqConfig::kModulus;
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+#ifdef ZURO_FIELD_X86_ADX
+  // Two pairs (every Fq2 product) take the hand-scheduled routine.
+  if (n == 2) {
+    Fq out;
+    mont::x86_adx::sum_of_two_products6(out.limbs.data(), a[0].limbs.data(), b[0].limbs.data(), q.limbs.data(),
+                                         mont::kInv<FqConfig>);
+    mont::final_subtract<FqConfig>(out.limbs);
+    return out;
+  }
+#endif
   std::array<uint64_t, 7> u{};
 #pragma GCC unroll 6
   for (std::size_t i = 0; i < 6; ++i) {

@@ -15,7 +15,7 @@ consteval Uint256 two_adic_odd_part() {
 static_assert(mont::pow(kFrMultiplicativeGenerator, std::span<const uint64_t>(two_adic_odd_part().limbs)) ==
               kFrTwoAdicRoot);
 
-std::optional<Fr> fr_inverse(const Fr& a) { return mont::inverse_binary(a); }
+std::optional<Fr> fr_inverse(const Fr& a) { return mont::inverse(a); }
 
 Fr fr_from_bytes_le_mod_order(std::span<const uint8_t> bytes) {
   const std::size_t len = bytes.size();

@@ -1,6 +1,8 @@
 // Prime-field arithmetic in Montgomery form, shared by the scalar field (four limbs) and
 // the base field (six limbs). Every function is usable in constant expressions, so the
-// derived constants and tables of the fields are computed and checked at compile time.
+// derived constants and tables of the fields are computed and checked at compile time;
+// at run time, products on x86-64 with ADX and BMI2 take the routines of
+// montgomery_x86_adx.h, and inversion runs the divstep algorithm of safegcd.h.
 //
 // A config type supplies `kLimbs` and `kModulus`; the modulus must leave the top two bits
 // of its top limb clear, which lets multiplication run without an extra accumulator word.
@@ -10,9 +12,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "field/bigint.h"
 #include "field/bit_iterator.h"
+#include "field/montgomery_x86_adx.h"
+#include "field/safegcd.h"
 
 namespace zuro {
 
@@ -100,9 +105,10 @@ constexpr Fp<C> one() {
   return Fp<C>{kR<C>.limbs};
 }
 
-// a <- a * b * R^-1 mod p (CIOS; the two carry chains meet in the top word).
+// a <- a * b * R^-1 mod p (CIOS; the two carry chains meet in the top word). The portable
+// form, also the one used in constant expressions.
 template <class C>
-constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
+constexpr void mul_assign_portable(Fp<C>& a, const Fp<C>& b) {
   static_assert(modulus_fits_no_carry<C>());
   constexpr std::size_t N = C::kLimbs;
   constexpr uint64_t inv = kInv<C>;
@@ -128,6 +134,22 @@ constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
   }
   final_subtract<C>(t);
   a.limbs = t;
+}
+
+// At run time the widths with a hand-scheduled routine take it; constant expressions and
+// other targets use the portable code. Both give the same fully reduced value.
+template <class C>
+constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
+#ifdef ZURO_FIELD_X86_ADX
+  if constexpr (x86_adx::kHasMul<C::kLimbs>) {
+    if (!std::is_constant_evaluated()) {
+      x86_adx::mul<C::kLimbs>(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      final_subtract<C>(a.limbs);
+      return;
+    }
+  }
+#endif
+  mul_assign_portable(a, b);
 }
 
 // Montgomery reduction of a double-width value: returns the upper half after N rounds.
@@ -156,39 +178,66 @@ constexpr std::array<uint64_t, C::kLimbs> reduce_wide(std::array<uint64_t, 2 * C
   return out;
 }
 
-// a <- a^2: cross products once, doubled, plus the diagonal squares; then reduction.
+// a <- a^2 with N(N+1)/2 word products, in the row-by-row order of the product so that
+// each reduction round follows its row. Since a^2 = sum_i a_i 2^(64i) (a_i 2^(64i) +
+// 2 sum_{j>i} a_j 2^(64j)), row i multiplies a_i by the words a_i, then those of 2a from
+// position i+1 on, without the bit that 2a carries in from a_i itself (the bound on p
+// keeps 2a within N words). Row i lands at word 2i, i.e. at word i after i reductions.
 template <class C>
-constexpr void square_in_place(Fp<C>& a) {
+constexpr void square_in_place_portable(Fp<C>& a) {
+  static_assert(modulus_fits_no_carry<C>());
   constexpr std::size_t N = C::kLimbs;
-  std::array<uint64_t, 2 * N> t{};
+  constexpr uint64_t inv = kInv<C>;
+  const auto& p = C::kModulus;
+  const auto& x = a.limbs;
+  // shifted[j] = x[j] << 1; doubled[j] adds the top bit of x[j - 1]: the words of 2a.
+  std::array<uint64_t, N> shifted{}, doubled{};
+  for (std::size_t j = 0; j < N; ++j) {
+    shifted[j] = x[j] << 1;
+    doubled[j] = j == 0 ? shifted[j] : shifted[j] | (x[j - 1] >> 63);
+  }
+  std::array<uint64_t, N + 1> t{};
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < N; ++i) {
-    uint64_t carry = 0;
+    u128 acc = static_cast<u128>(x[i]) * x[i] + t[i];
+    t[i] = static_cast<uint64_t>(acc);
+    uint64_t carry = static_cast<uint64_t>(acc >> 64);
 #pragma GCC unroll 8
     for (std::size_t j = i + 1; j < N; ++j) {
-      u128 v = static_cast<u128>(a.limbs[i]) * a.limbs[j] + t[i + j] + carry;
-      t[i + j] = static_cast<uint64_t>(v);
-      carry = static_cast<uint64_t>(v >> 64);
+      acc = static_cast<u128>(x[i]) * (j == i + 1 ? shifted[j] : doubled[j]) + t[j] + carry;
+      t[j] = static_cast<uint64_t>(acc);
+      carry = static_cast<uint64_t>(acc >> 64);
     }
-    t[i + N] = carry;
-  }
-  t[2 * N - 1] = t[2 * N - 2] >> 63;
-#pragma GCC unroll 16
-  for (std::size_t i = 2 * N - 2; i > 1; --i) t[i] = (t[i] << 1) | (t[i - 1] >> 63);
-  t[1] <<= 1;
-  uint64_t carry = 0;
+    t[N] = carry;
+    const uint64_t m = t[0] * inv;
+    u128 red = static_cast<u128>(m) * p[0] + t[0];
+    carry = static_cast<uint64_t>(red >> 64);
 #pragma GCC unroll 8
-  for (std::size_t i = 0; i < N; ++i) {
-    u128 sq = static_cast<u128>(a.limbs[i]) * a.limbs[i];
-    u128 lo = static_cast<u128>(t[2 * i]) + static_cast<uint64_t>(sq) + carry;
-    t[2 * i] = static_cast<uint64_t>(lo);
-    u128 hi = static_cast<u128>(t[2 * i + 1]) + static_cast<uint64_t>(sq >> 64) + static_cast<uint64_t>(lo >> 64);
-    t[2 * i + 1] = static_cast<uint64_t>(hi);
-    carry = static_cast<uint64_t>(hi >> 64);
+    for (std::size_t j = 1; j < N; ++j) {
+      red = static_cast<u128>(m) * p[j] + t[j] + carry;
+      t[j - 1] = static_cast<uint64_t>(red);
+      carry = static_cast<uint64_t>(red >> 64);
+    }
+    t[N - 1] = t[N] + carry;  // the running value stays below 3p, within N words
   }
-  auto r = reduce_wide<C>(t);
+  std::array<uint64_t, N> r{};
+  for (std::size_t j = 0; j < N; ++j) r[j] = t[j];
   final_subtract<C>(r);
   a.limbs = r;
+}
+
+template <class C>
+constexpr void square_in_place(Fp<C>& a) {
+#ifdef ZURO_FIELD_X86_ADX
+  if constexpr (x86_adx::kHasMul<C::kLimbs>) {
+    if (!std::is_constant_evaluated()) {
+      x86_adx::sqr<C::kLimbs>(a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      final_subtract<C>(a.limbs);
+      return;
+    }
+  }
+#endif
+  square_in_place_portable(a);
 }
 
 template <class C>
@@ -301,47 +350,18 @@ constexpr Fp<C> pow(const Fp<C>& base, std::span<const uint64_t> exponent) {
   return result;
 }
 
-// Halves a value below p modulo p: (x + p) / 2 when x is odd. p < 2^(64N-2) keeps the sum in range.
 template <class C>
-constexpr void halve_mod(BigInt<C::kLimbs>& x) {
-  if (!x.is_even()) bigint_add(x, C::kModulus);
-  bigint_shr1(x);
-}
+inline constexpr std::size_t kSafegcdDigits = safegcd::digits_for(C::kModulus);
+template <class C>
+inline constexpr safegcd::Signed62<kSafegcdDigits<C>> kModulus62 = safegcd::to_signed62<kSafegcdDigits<C>>(C::kModulus);
 
-// Binary extended Euclid on the held integer; starting b at R^2 makes the result the held
-// form of the inverse directly.
+// a^-1, absent for zero. The held integer of a is a R; dividing R^2 by it gives a^-1 R,
+// the held form of the inverse, with no conversion step.
 template <class C>
-constexpr std::optional<Fp<C>> inverse_binary(const Fp<C>& a) {
-  using Int = BigInt<C::kLimbs>;
+constexpr std::optional<Fp<C>> inverse(const Fp<C>& a) {
   if (a.is_zero()) return std::nullopt;
-  Int u{a.limbs};
-  Int v = C::kModulus;
-  Fp<C> b{kR2<C>.limbs};
-  Fp<C> c{};
-  if (u.is_one()) return b;
-  while (true) {
-    if (v.is_one()) return c;
-    while (u.is_even()) {
-      bigint_shr1(u);
-      Int t{b.limbs};
-      halve_mod<C>(t);
-      b.limbs = t.limbs;
-    }
-    while (v.is_even()) {
-      bigint_shr1(v);
-      Int t{c.limbs};
-      halve_mod<C>(t);
-      c.limbs = t.limbs;
-    }
-    if (bigint_less(v, u)) {
-      bigint_sub(u, v);
-      sub_assign(b, c);
-    } else {
-      bigint_sub(v, u);
-      sub_assign(c, b);
-    }
-    if (u.is_one()) return b;
-  }
+  const uint64_t p_inv62 = (~kInv<C> + 1) & safegcd::kMask62;
+  return Fp<C>{safegcd::inverse_times(BigInt<C::kLimbs>{a.limbs}, kR2<C>, kModulus62<C>, p_inv62).limbs};
 }
 
 }  // namespace mont

@@ -1,6 +1,9 @@
 // Differential tests of the scalar and base fields against GMP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "field/gmp_oracle.h"
@@ -46,6 +49,50 @@ template <class F>
 class PrimeFieldVsGmp : public ::testing::Test {};
 using FieldTypes = ::testing::Types<Fr, Fq>;
 TYPED_TEST_SUITE(PrimeFieldVsGmp, FieldTypes);
+
+// The held integer (Montgomery form) of an element, and the element holding a given integer.
+template <class F>
+mpz_class held_of(const F& a) {
+  return to_mpz(BigInt<F::N>{a.limbs});
+}
+template <class F>
+F holding(const mpz_class& v) {
+  return F{from_mpz<F::N>(v).limbs};
+}
+template <class F>
+mpz_class montgomery_r() {
+  return mpz_class(1) << (64 * F::N);
+}
+
+// Held integers where the limb-level fast paths carry across every limb boundary: all-ones
+// low limbs, powers of two at limb edges, the largest values below p, tiny values.
+template <class F>
+std::vector<mpz_class> edge_held_values() {
+  const mpz_class p = FieldOps<F>::modulus();
+  std::vector<mpz_class> v = {1, 2, 3, p - 1, p - 2, p - 3, (p - 1) / 2, (p + 1) / 2,
+                              montgomery_r<F>() % p, montgomery_r<F>() * montgomery_r<F>() % p};
+  for (std::size_t k = 1; k < F::N; ++k) {
+    const mpz_class edge = mpz_class(1) << (64 * k);
+    v.push_back(edge - 1);
+    v.push_back(edge);
+    v.push_back(edge + 1);
+    v.push_back(p - edge);
+    v.push_back(p - edge + 1);
+  }
+  // Every limb below the top one all ones, the top one as large as the bound allows.
+  const mpz_class top_unit = mpz_class(1) << (64 * (F::N - 1));
+  v.push_back((p / top_unit - 1) * top_unit + top_unit - 1);
+  v.push_back(p / top_unit * top_unit - 1);
+  for (const auto& x : v) EXPECT_TRUE(x > 0 && x < p) << x;
+  return v;
+}
+
+template <class F>
+std::vector<mpz_class> random_held_values(std::mt19937_64& rng, int count) {
+  std::vector<mpz_class> v;
+  for (int i = 0; i < count; ++i) v.push_back(held_of(FieldOps<F>::random(rng)));
+  return v;
+}
 
 // Random operands plus the values where carries and reductions are most likely to slip.
 template <class F>
@@ -114,6 +161,129 @@ TYPED_TEST(PrimeFieldVsGmp, PowMatchesGmp) {
   // Exponent 0 gives one even for base zero; exponent p - 1 gives one for non-zero bases.
   EXPECT_EQ(value_of(Ops::pow(TypeParam{}, 0)), 1);
   EXPECT_EQ(value_of(Ops::pow(Ops::of(12345), p - 1)), 1);
+}
+
+// The Montgomery product on held integers: held(a * b) = A * B / R mod p, and squaring
+// agrees with it, on the edge values against each other and on random pairs.
+TYPED_TEST(PrimeFieldVsGmp, MontgomeryProductOfHeldIntegersMatchesGmp) {
+  using Ops = FieldOps<TypeParam>;
+  std::mt19937_64 rng(5);
+  const mpz_class p = Ops::modulus();
+  mpz_class r_inv;
+  mpz_class r = montgomery_r<TypeParam>();
+  mpz_invert(r_inv.get_mpz_t(), r.get_mpz_t(), p.get_mpz_t());
+  auto values = edge_held_values<TypeParam>();
+  values.push_back(0);
+  const auto random_values = random_held_values<TypeParam>(rng, 30);
+  values.insert(values.end(), random_values.begin(), random_values.end());
+  for (const auto& x : values) {
+    const TypeParam a = holding<TypeParam>(x);
+    ASSERT_EQ(held_of(Ops::square(a)), mpz_class(x * x * r_inv % p)) << x;
+    for (const auto& y : values) {
+      ASSERT_EQ(held_of(Ops::mul(a, holding<TypeParam>(y))), mpz_class(x * y * r_inv % p)) << x << " * " << y;
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const TypeParam a = Ops::random(rng), b = Ops::random(rng);
+    const mpz_class x = held_of(a), y = held_of(b);
+    ASSERT_EQ(held_of(Ops::mul(a, b)), mpz_class(x * y * r_inv % p));
+    ASSERT_EQ(Ops::square(a), Ops::mul(a, a));
+  }
+}
+
+// The inverse of the element holding X holds R^2 / X mod p; checked on tiny held integers,
+// values next to p and at limb edges, and many random ones.
+TYPED_TEST(PrimeFieldVsGmp, InverseOfHeldIntegersMatchesGmp) {
+  using Ops = FieldOps<TypeParam>;
+  std::mt19937_64 rng(6);
+  const mpz_class p = Ops::modulus();
+  const mpz_class r2 = montgomery_r<TypeParam>() * montgomery_r<TypeParam>() % p;
+  auto values = edge_held_values<TypeParam>();
+  for (unsigned k = 1; k < 300; ++k) {
+    values.push_back(k);
+    values.push_back(p - k);
+  }
+  for (std::size_t bit = 0; bit < 64 * TypeParam::N; ++bit) {
+    const mpz_class power = mpz_class(1) << bit;
+    if (power < p) values.push_back(power);
+    if (power < p) values.push_back(p - power);
+  }
+  const auto random_values = random_held_values<TypeParam>(rng, 20000);
+  values.insert(values.end(), random_values.begin(), random_values.end());
+  const TypeParam one = Ops::of(1);
+  for (const auto& x : values) {
+    mpz_class x_inv;
+    mpz_invert(x_inv.get_mpz_t(), x.get_mpz_t(), p.get_mpz_t());
+    const TypeParam a = holding<TypeParam>(x);
+    const auto inv = Ops::inverse(a);
+    ASSERT_TRUE(inv.has_value()) << x;
+    ASSERT_EQ(held_of(*inv), mpz_class(r2 * x_inv % p)) << x;
+    ASSERT_EQ(Ops::mul(a, *inv), one) << x;
+  }
+}
+
+// The inversion also runs in constant expressions and agrees with the runtime result.
+constexpr Fq kFqSeven = mont::from_hex<FqConfig>("0x7");
+constexpr Fr kFrSeven = mont::from_hex<FrConfig>("0x7");
+static_assert(*mont::inverse(kFqOne) == kFqOne);
+static_assert(*mont::inverse(kFrOne) == kFrOne);
+static_assert(!mont::inverse(kFqZero).has_value());
+constexpr Fq kFqSevenInverse = *mont::inverse(kFqSeven);
+constexpr Fr kFrSevenInverse = *mont::inverse(kFrSeven);
+static_assert(mont::square(kFqSevenInverse) == *mont::inverse(mont::square(kFqSeven)));
+
+TEST(PrimeFieldFastPaths, AgreeWithCompileTimeResults) {
+  EXPECT_EQ(*fq_inverse(kFqSeven), kFqSevenInverse);
+  EXPECT_EQ(*fr_inverse(kFrSeven), kFrSevenInverse);
+  EXPECT_EQ(value_of(fq_mul(kFqSeven, kFqSevenInverse)), 1);
+  EXPECT_EQ(value_of(fr_mul(kFrSeven, kFrSevenInverse)), 1);
+  constexpr Fq kFqSquare = mont::square(kFqSevenInverse);
+  EXPECT_EQ(fq_square(kFqSevenInverse), kFqSquare);
+}
+
+// (sum of x_j * y_j) / R mod p on held integers, for the two-pair case of every Fq2
+// product and for longer and shorter lists; only the first min(len a, len b) pairs count.
+TEST(BaseFieldSumOfProducts, MatchesGmp) {
+  std::mt19937_64 rng(7);
+  const mpz_class p = fq_modulus();
+  mpz_class r_inv;
+  mpz_class r = montgomery_r<Fq>();
+  mpz_invert(r_inv.get_mpz_t(), r.get_mpz_t(), p.get_mpz_t());
+  auto expected = [&](std::span<const Fq> a, std::span<const Fq> b) {
+    mpz_class sum = 0;
+    for (std::size_t j = 0; j < std::min(a.size(), b.size()); ++j) sum += held_of(a[j]) * held_of(b[j]);
+    return mpz_class(sum * r_inv % p);
+  };
+  EXPECT_EQ(fq_sum_of_products({}, {}), kFqZero);
+
+  auto held = edge_held_values<Fq>();
+  held.push_back(0);
+  for (const auto& x0 : held) {
+    for (const auto& y1 : held) {
+      const std::array<Fq, 2> a{holding<Fq>(x0), holding<Fq>(p - 1)}, b{holding<Fq>(p - 1), holding<Fq>(y1)};
+      ASSERT_EQ(held_of(fq_sum_of_products(a, b)), expected(a, b)) << x0 << " " << y1;
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const std::array<Fq, 2> a{random_fq(rng), random_fq(rng)}, b{random_fq(rng), random_fq(rng)};
+    const Fq got = fq_sum_of_products(a, b);
+    ASSERT_EQ(held_of(got), expected(a, b));
+    Fq sum = fq_mul(a[0], b[0]);
+    fq_add_assign(sum, fq_mul(a[1], b[1]));
+    ASSERT_EQ(got, sum);
+  }
+  // Lengths 1, 3 and mismatched; 151 pairs of the largest held value is the stated bound.
+  for (std::size_t n : {1u, 3u, 5u, 151u}) {
+    std::vector<Fq> a(n), b(n + 1);
+    for (auto& x : a) x = random_fq(rng);
+    for (auto& y : b) y = random_fq(rng);
+    ASSERT_EQ(held_of(fq_sum_of_products(a, b)), expected(a, b)) << n;
+    std::vector<Fq> top(n, holding<Fq>(p - 1));
+    ASSERT_EQ(held_of(fq_sum_of_products(top, top)), expected(top, top)) << n;
+  }
+  const std::array<Fq, 3> three{random_fq(rng), random_fq(rng), random_fq(rng)};
+  const std::array<Fq, 2> two{random_fq(rng), random_fq(rng)};
+  EXPECT_EQ(fq_sum_of_products(three, two), fq_sum_of_products(std::span<const Fq>(three).first(2), two));
 }
 
 TEST(ScalarFieldReduction, BytesReduceModOrderForEveryLength) {
