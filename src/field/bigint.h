@@ -4,10 +4,44 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 
 namespace zuro {
 
 using u128 = unsigned __int128;
+
+// One step of a carry chain: returns a + b + carry_in and sets carry to the carry out.
+// The intrinsics compile to adc; gcc turns the 128-bit form into much longer code.
+constexpr uint64_t add_with_carry(uint64_t a, uint64_t b, uint64_t& carry) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated()) {
+    unsigned long long out;
+    carry = _addcarry_u64(static_cast<unsigned char>(carry), a, b, &out);
+    return out;
+  }
+#endif
+  u128 s = static_cast<u128>(a) + b + carry;
+  carry = static_cast<uint64_t>(s >> 64);
+  return static_cast<uint64_t>(s);
+}
+
+// One step of a borrow chain: returns a - b - borrow_in and sets borrow to the borrow out.
+constexpr uint64_t sub_with_borrow(uint64_t a, uint64_t b, uint64_t& borrow) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated()) {
+    unsigned long long out;
+    borrow = _subborrow_u64(static_cast<unsigned char>(borrow), a, b, &out);
+    return out;
+  }
+#endif
+  u128 d = static_cast<u128>(a) - b - borrow;
+  borrow = static_cast<uint64_t>(d >> 64) & 1;
+  return static_cast<uint64_t>(d);
+}
 
 template <std::size_t N>
 struct BigInt {

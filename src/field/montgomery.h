@@ -246,17 +246,34 @@ constexpr Fp<C> square(Fp<C> b) {
   return b;
 }
 
+// t - p when t is not below p, else t, without a data-dependent branch: additions are
+// the most frequent field operations and their outcome is a coin toss for the predictor.
+template <class C>
+constexpr void reduce_once_branchless(std::array<uint64_t, C::kLimbs>& t) {
+  constexpr std::size_t N = C::kLimbs;
+  const auto& p = C::kModulus;
+  std::array<uint64_t, N> d{};
+  uint64_t borrow = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) d[i] = sub_with_borrow(t[i], p[i], borrow);
+  uint64_t keep_t = 0 - borrow;  // all ones when t < p
+#if defined(__x86_64__)
+  // Opaque to the vectorizer, which would otherwise move the limbs through vector registers.
+  if (!std::is_constant_evaluated()) __asm__("" : "+r"(keep_t));
+#endif
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) t[i] = d[i] ^ ((d[i] ^ t[i]) & keep_t);
+}
+
 template <class C>
 constexpr void add_assign(Fp<C>& a, const Fp<C>& b) {
   constexpr std::size_t N = C::kLimbs;
+  std::array<uint64_t, N> s{};
   uint64_t carry = 0;
 #pragma GCC unroll 8
-  for (std::size_t i = 0; i < N; ++i) {
-    u128 s = static_cast<u128>(a.limbs[i]) + b.limbs[i] + carry;
-    a.limbs[i] = static_cast<uint64_t>(s);
-    carry = static_cast<uint64_t>(s >> 64);
-  }
-  final_subtract<C>(a.limbs);
+  for (std::size_t i = 0; i < N; ++i) s[i] = add_with_carry(a.limbs[i], b.limbs[i], carry);
+  reduce_once_branchless<C>(s);
+  a.limbs = s;
 }
 
 template <class C>
@@ -267,47 +284,42 @@ constexpr bool limbs_less(const std::array<uint64_t, C::kLimbs>& a, const std::a
   return false;
 }
 
+// a - b, adding p back (under a mask) when the subtraction borrows.
 template <class C>
 constexpr void sub_assign(Fp<C>& a, const Fp<C>& b) {
   constexpr std::size_t N = C::kLimbs;
   const auto& p = C::kModulus;
-  if (limbs_less<C>(a.limbs, b.limbs)) {
-    uint64_t carry = 0;
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < N; ++i) {
-      u128 s = static_cast<u128>(a.limbs[i]) + p[i] + carry;
-      a.limbs[i] = static_cast<uint64_t>(s);
-      carry = static_cast<uint64_t>(s >> 64);
-    }
-  }
   uint64_t borrow = 0;
 #pragma GCC unroll 8
-  for (std::size_t i = 0; i < N; ++i) {
-    u128 d = static_cast<u128>(a.limbs[i]) - b.limbs[i] - borrow;
-    a.limbs[i] = static_cast<uint64_t>(d);
-    borrow = static_cast<uint64_t>(d >> 64) & 1;
-  }
+  for (std::size_t i = 0; i < N; ++i) a.limbs[i] = sub_with_borrow(a.limbs[i], b.limbs[i], borrow);
+  const uint64_t add_p = 0 - borrow;
+  uint64_t carry = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < N; ++i) a.limbs[i] = add_with_carry(a.limbs[i], p[i] & add_p, carry);
 }
 
 template <class C>
 constexpr void double_in_place(Fp<C>& a) {
   constexpr std::size_t N = C::kLimbs;
+  std::array<uint64_t, N> s{};
+  s[0] = a.limbs[0] << 1;
 #pragma GCC unroll 8
-  for (std::size_t i = N - 1; i > 0; --i) a.limbs[i] = (a.limbs[i] << 1) | (a.limbs[i - 1] >> 63);
-  a.limbs[0] <<= 1;
-  final_subtract<C>(a.limbs);
+  for (std::size_t i = 1; i < N; ++i) s[i] = (a.limbs[i] << 1) | (a.limbs[i - 1] >> 63);
+  reduce_once_branchless<C>(s);
+  a.limbs = s;
 }
 
+// p - a, and zero for zero.
 template <class C>
 constexpr Fp<C> neg(const Fp<C>& a) {
-  if (a.is_zero()) return a;
-  Fp<C> r{C::kModulus.limbs};
+  const auto& p = C::kModulus;
+  uint64_t any = 0;
+  for (std::size_t i = 0; i < C::kLimbs; ++i) any |= a.limbs[i];
+  const uint64_t nonzero = 0 - static_cast<uint64_t>(any != 0);
+  Fp<C> r;
   uint64_t borrow = 0;
-  for (std::size_t i = 0; i < C::kLimbs; ++i) {
-    u128 d = static_cast<u128>(r.limbs[i]) - a.limbs[i] - borrow;
-    r.limbs[i] = static_cast<uint64_t>(d);
-    borrow = static_cast<uint64_t>(d >> 64) & 1;
-  }
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < C::kLimbs; ++i) r.limbs[i] = sub_with_borrow(p[i] & nonzero, a.limbs[i], borrow);
   return r;
 }
 
