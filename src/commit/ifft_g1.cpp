@@ -43,9 +43,8 @@ void butterfly_oi_g1(std::span<G1Projective> chunk, std::size_t gap, std::size_t
   G1Projective* lo = chunk.data();
   G1Projective* hi = chunk.data() + gap;
   if (gap > kParallelGap && chunks < threads) {
-    parallel_for(0, pairs, kMinPairsPerTask, [&](std::size_t begin, std::size_t end) {
-      butterfly_range(lo, hi, roots.data(), step, begin, end);
-    });
+    parallel_for(0, pairs, kMinPairsPerTask,
+                 [&](std::size_t begin, std::size_t end) { butterfly_range(lo, hi, roots.data(), step, begin, end); });
   } else {
     butterfly_range(lo, hi, roots.data(), step, 0, pairs);
   }

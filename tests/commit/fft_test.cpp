@@ -173,9 +173,11 @@ TEST(FftDeathTest, CallerErrorsStopWithAMessage) {
   EXPECT_DEATH(fft_with_precomputation(d, std::vector<Fr>(9), table), "capacity overflow");
   // A smaller domain's table cannot serve a larger domain.
   const EvaluationDomain big = *new_evaluation_domain(16);
-  EXPECT_DEATH(fft_with_precomputation(big, std::vector<Fr>(16), table), "called `Option::unwrap\\(\\)` on a `None` value");
+  EXPECT_DEATH(fft_with_precomputation(big, std::vector<Fr>(16), table),
+               "called `Option::unwrap\\(\\)` on a `None` value");
   std::vector<Fr> wrong_length(4);
-  EXPECT_DEATH(fft_in_place_with_precomputation(d, wrong_length, table), "FFT input of 4 values over a domain of 8 points");
+  EXPECT_DEATH(fft_in_place_with_precomputation(d, wrong_length, table),
+               "FFT input of 4 values over a domain of 8 points");
 }
 
 }  // namespace
