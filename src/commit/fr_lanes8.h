@@ -67,6 +67,25 @@ inline std::array<uint64_t, 5> twiddle_limbs(const Fr& w) {
   return {bits52(w.limbs, -4), bits52(w.limbs, 48), bits52(w.limbs, 100), bits52(w.limbs, 152), bits52(w.limbs, 204)};
 }
 
+// Eight multipliers, lane i multiplying by w[i].
+inline Fr8 twiddle_vector(const std::array<Fr, 8>& w) {
+  alignas(64) uint64_t lanes[5][8];
+  for (int i = 0; i < 8; ++i) {
+    const std::array<uint64_t, 5> limbs = twiddle_limbs(w[i]);
+    for (int k = 0; k < 5; ++k) lanes[k][i] = limbs[k];
+  }
+  Fr8 out;
+  for (int k = 0; k < 5; ++k) out.l[k] = _mm512_load_si512(lanes[k]);
+  return out;
+}
+
+// Lane i of the result is lane idx[i] of the sixteen lanes of a (0-7) and b (8-15).
+inline Fr8 permute_lanes(const Fr8& a, __m512i idx, const Fr8& b) {
+  Fr8 out;
+  for (int k = 0; k < 5; ++k) out.l[k] = _mm512_permutex2var_epi64(a.l[k], idx, b.l[k]);
+  return out;
+}
+
 // The permutation that turns four registers of two elements each into four registers of one
 // limb each is the same pattern back and forth.
 inline void transpose8x4(__m512i& a, __m512i& b, __m512i& c, __m512i& d) {
@@ -152,14 +171,28 @@ inline void normalize(Fr8& x) {
   }
 }
 
-// For a normalised value below 2r: the value mod r, normalised.
-inline void reduce_once(Fr8& x) {
+// For a normalised value below 2 m r: the value less m r where it is at least m r, so below
+// m r, normalised.
+template <uint64_t M>
+inline void subtract_multiple_if_at_least(Fr8& x) {
   Fr8 d;
-  for (int k = 0; k < 5; ++k) d.l[k] = _mm512_sub_epi64(x.l[k], _mm512_set1_epi64(kModulus52[k]));
+  for (int k = 0; k < 5; ++k) d.l[k] = _mm512_sub_epi64(x.l[k], _mm512_set1_epi64(M * kModulus52[k]));
   normalize(d);
-  // Where x - r is negative, keep x.
+  // Where x - m r is negative, keep x.
   const __mmask8 negative = _mm512_cmplt_epi64_mask(d.l[4], _mm512_setzero_si512());
   for (int k = 0; k < 5; ++k) x.l[k] = _mm512_mask_blend_epi64(negative, d.l[k], x.l[k]);
+}
+
+// For a normalised value below 2r: the value mod r.
+inline void reduce_once(Fr8& x) { subtract_multiple_if_at_least<1>(x); }
+
+// x + y, below 2r, for x and y below 2r.
+inline Fr8 add_lazy(const Fr8& x, const Fr8& y) {
+  Fr8 s;
+  for (int k = 0; k < 5; ++k) s.l[k] = _mm512_add_epi64(x.l[k], y.l[k]);
+  normalize(s);
+  subtract_multiple_if_at_least<2>(s);
+  return s;
 }
 
 // x + y mod r for reduced x and y.
@@ -171,15 +204,19 @@ inline Fr8 add(const Fr8& x, const Fr8& y) {
   return s;
 }
 
-// x - y + r for reduced x and y: congruent to x - y, normalised, in [1, 2r).
-inline Fr8 sub_lazy(const Fr8& x, const Fr8& y) {
+// x - y + m r, normalised: in [1, 2 m r) for x and y below m r.
+template <uint64_t M>
+inline Fr8 sub_plus_multiple(const Fr8& x, const Fr8& y) {
   Fr8 d;
   for (int k = 0; k < 5; ++k) {
-    d.l[k] = _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(kModulus52[k])), y.l[k]);
+    d.l[k] = _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(M * kModulus52[k])), y.l[k]);
   }
   normalize(d);
   return d;
 }
+
+// x - y + r for reduced x and y: congruent to x - y, in [1, 2r).
+inline Fr8 sub_lazy(const Fr8& x, const Fr8& y) { return sub_plus_multiple<1>(x, y); }
 
 // x - y mod r for reduced x and y.
 inline Fr8 sub(const Fr8& x, const Fr8& y) {
@@ -188,9 +225,9 @@ inline Fr8 sub(const Fr8& x, const Fr8& y) {
   return d;
 }
 
-// Montgomery product a b / 2^260 mod r, reduced, for normalised a below 2r and b below 2^257
-// (limbs below 2^52). The unreduced result stays below a b / 2^260 + r < 2r.
-inline Fr8 mont_mul(const Fr8& a, const Fr8& b) {
+// Montgomery product a b / 2^260 mod r, normalised but not reduced, for normalised a below
+// 4r and b below 2^257 (limbs below 2^52): the result stays below a b / 2^260 + r < 1.5 r.
+inline Fr8 mont_mul_lazy(const Fr8& a, const Fr8& b) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i inv = _mm512_set1_epi64(kInv52);
   __m512i p[5];
@@ -216,6 +253,12 @@ inline Fr8 mont_mul(const Fr8& a, const Fr8& b) {
   Fr8 out;
   for (int k = 0; k < 5; ++k) out.l[k] = t[k];
   normalize(out);
+  return out;
+}
+
+// The same product reduced, for a below 2r.
+inline Fr8 mont_mul(const Fr8& a, const Fr8& b) {
+  Fr8 out = mont_mul_lazy(a, b);
   reduce_once(out);
   return out;
 }
