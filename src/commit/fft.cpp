@@ -101,7 +101,8 @@ void fft_in_place_with_precomputation(const EvaluationDomain& domain, std::span<
                   static_cast<unsigned long long>(domain.size));
     stop_on_broken_invariant(message);
   }
-  const std::size_t threads = max_available_threads();
+  // A one-thread pool allows exactly one thread; asking the machine costs system calls.
+  const std::size_t threads = current_num_threads() == 1 ? 1 : max_available_threads();
 
 #ifdef ZURO_COMMIT_FR_LANES8
   // The lanes need whole pairs of groups of eight and every pair's root.

@@ -78,16 +78,17 @@ constexpr std::size_t reverse3(std::size_t k) { return ((k & 1) << 2) | (k & 2) 
 
 }  // namespace
 
-FftWorkspace::FftWorkspace(std::span<const Fr> values) : groups_(values.size() / 8) {
-  parallel_for(0, groups_.size(), kGroupsPerTask, [&](std::size_t begin, std::size_t end) {
+FftWorkspace::FftWorkspace(std::span<const Fr> values)
+    : count_(values.size() / 8), groups_(std::make_unique_for_overwrite<Fr8[]>(count_)) {
+  parallel_for(0, count_, kGroupsPerTask, [&](std::size_t begin, std::size_t end) {
     for (std::size_t g = begin; g < end; ++g) groups_[g] = load(values.data() + 8 * g);
   });
 }
 
 void FftWorkspace::add_pass(std::size_t gap, std::size_t chunks, std::span<const Fr> roots, std::size_t step) {
-  Pass p{gap, chunks, {}, gap == 1 && roots[0] == kFrOne};
+  const std::size_t count = gap >= 8 ? gap / 8 : 1;
+  Pass p{gap, chunks, std::make_unique_for_overwrite<Fr8[]>(count), gap == 1 && roots[0] == kFrOne};
   if (gap >= 8) {
-    p.twiddles.resize(gap / 8);
     auto pack = [&](std::size_t begin, std::size_t end) {
       for (std::size_t t = begin; t < end; ++t) {
         std::array<Fr, 8> w;
@@ -95,15 +96,15 @@ void FftWorkspace::add_pass(std::size_t gap, std::size_t chunks, std::span<const
         p.twiddles[t] = twiddle_vector(w);
       }
     };
-    if (p.twiddles.size() <= kGroupsPerTask / 4) {
-      pack(0, p.twiddles.size());
+    if (count <= kGroupsPerTask / 4) {
+      pack(0, count);
     } else {
-      parallel_for(0, p.twiddles.size(), kGroupsPerTask / 4, pack);
+      parallel_for(0, count, kGroupsPerTask / 4, pack);
     }
   } else {
     std::array<Fr, 8> w;
     for (std::size_t i = 0; i < 8; ++i) w[i] = roots[(i % gap) * step];
-    p.twiddles.push_back(twiddle_vector(w));
+    p.twiddles[0] = twiddle_vector(w);
   }
   passes_.push_back(std::move(p));
 }
@@ -113,7 +114,7 @@ void FftWorkspace::run_pass(const Pass& p, std::size_t begin, std::size_t end) {
     // Pairs lie in the same lanes of groups gap / 8 apart.
     const std::size_t half = p.gap / 8;
     for (std::size_t c = begin; c < end; c += 2 * half) {
-      Fr8* lo = groups_.data() + c;
+      Fr8* lo = groups_.get() + c;
       Fr8* hi = lo + half;
       for (std::size_t t = 0; t < half; ++t) butterfly(lo[t], hi[t], p.twiddles[t]);
     }
@@ -150,34 +151,28 @@ void FftWorkspace::run(std::size_t threads) {
       parallel_for(0, p.chunks, 1, [&](std::size_t c0, std::size_t c1) {
         for (std::size_t c = c0; c < c1; ++c) {
           parallel_for(0, half, per_task, [&](std::size_t t0, std::size_t t1) {
-            Fr8* lo = groups_.data() + c * chunk;
+            Fr8* lo = groups_.get() + c * chunk;
             Fr8* hi = lo + half;
             for (std::size_t t = t0; t < t1; ++t) butterfly(lo[t], hi[t], p.twiddles[t]);
           });
         }
       });
     } else {
-      parallel_for(0, groups_.size() / chunk, 1,
-                   [&](std::size_t c0, std::size_t c1) { run_pass(p, c0 * chunk, c1 * chunk); });
+      parallel_for(0, count_ / chunk, 1, [&](std::size_t c0, std::size_t c1) { run_pass(p, c0 * chunk, c1 * chunk); });
     }
   }
-  if (q == passes_.size()) return;
-  // Every chunk of pass q (at least two groups) takes all the remaining passes at once.
-  const std::size_t region = std::max<std::size_t>(2 * passes_[q].gap / 8, 2);
-  parallel_for(0, groups_.size() / region, 1, [&](std::size_t r0, std::size_t r1) {
-    for (std::size_t r = r0; r < r1; ++r) {
-      for (std::size_t p = q; p < passes_.size(); ++p) run_pass(passes_[p], r * region, (r + 1) * region);
-    }
+  // Every chunk of pass q (at least two groups) takes all the remaining passes at once, then
+  // brings its values below r while they are still in cache.
+  const std::size_t region = q < passes_.size() ? std::max<std::size_t>(2 * passes_[q].gap / 8, 2) : kGroupsPerTask;
+  parallel_for(0, count_, region, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = q; p < passes_.size(); ++p) run_pass(passes_[p], begin, end);
+    for (std::size_t g = begin; g < end; ++g) reduce_once(groups_[g]);
   });
 }
 
 void FftWorkspace::store(std::span<Fr> out) const {
-  parallel_for(0, groups_.size(), kGroupsPerTask, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t g = begin; g < end; ++g) {
-      Fr8 x = groups_[g];
-      reduce_once(x);
-      lanes8::store(out.data() + 8 * g, x);
-    }
+  parallel_for(0, count_, kGroupsPerTask, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t g = begin; g < end; ++g) lanes8::store(out.data() + 8 * g, groups_[g]);
   });
 }
 
@@ -186,20 +181,17 @@ void FftWorkspace::store(std::span<Fr> out) const {
 // reverse3(k) m / 8 + rb / 8. The eight output groups with rb / 8 = Q therefore read lane rb % 8
 // of the eight groups reverse3(k) m / 8 + Q, k = 0..7: one 8 x 8 transpose per limb.
 void FftWorkspace::store_bit_reversed(std::span<Fr> out) const {
-  const std::size_t m = groups_.size();
+  const std::size_t m = count_;
   const uint32_t bits = ceil_log2(m);  // L - 3
   const std::size_t blocks = m / 8;
   parallel_for(0, blocks, kGroupsPerTask / 8, [&](std::size_t begin, std::size_t end) {
     for (std::size_t block = begin; block < end; ++block) {
-      Fr8 rows[8];
-      for (std::size_t k = 0; k < 8; ++k) {
-        rows[k] = groups_[reverse3(k) * blocks + block];
-        reduce_once(rows[k]);
-      }
+      const Fr8* rows[8];
+      for (std::size_t k = 0; k < 8; ++k) rows[k] = &groups_[reverse3(k) * blocks + block];
       Fr8 cols[8];
       for (int limb = 0; limb < 5; ++limb) {
         __m512i r[8];
-        for (int k = 0; k < 8; ++k) r[k] = rows[k].l[limb];
+        for (int k = 0; k < 8; ++k) r[k] = rows[k]->l[limb];
         transpose8x8(r);
         for (int lane = 0; lane < 8; ++lane) cols[lane].l[limb] = r[lane];
       }

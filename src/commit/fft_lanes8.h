@@ -9,6 +9,7 @@
 #ifdef ZURO_COMMIT_FR_LANES8
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,11 +30,12 @@ class FftWorkspace {
   // Runs the planned passes on the calling thread's pool. Passes with fewer chunks than
   // `threads` run one after the other, their pairs spread over the pool when gap exceeds 1024;
   // from the first pass with at least `threads` chunks on, each of its chunks runs that pass
-  // and all later ones by itself, since later chunks never cross it.
+  // and all later ones by itself, since later chunks never cross it. Leaves every value
+  // fully reduced.
   void run(std::size_t threads);
 
-  // Writes the values back fully reduced: in the order they came in, or with every index's
-  // bits reversed (value i to position bitreverse(i)), which needs at least 64 values.
+  // After `run`: writes the values back in the order they came in, or with every index's bits
+  // reversed (value i to position bitreverse(i)), which needs at least 64 values.
   void store(std::span<Fr> out) const;
   void store_bit_reversed(std::span<Fr> out) const;
 
@@ -41,14 +43,16 @@ class FftWorkspace {
   struct Pass {
     std::size_t gap;
     std::size_t chunks;
-    std::vector<Fr8> twiddles;  // pairs 8t .. 8t + 7 for a wide pass; one lane pattern otherwise
-    bool unit;                  // every root is one (gap 1)
+    std::unique_ptr<Fr8[]> twiddles;  // pairs 8t .. 8t + 7 for a wide pass; one lane pattern otherwise
+    bool unit;                        // every root is one (gap 1)
   };
 
   // Runs pass `p` on the chunks that lie inside groups [begin, end).
   void run_pass(const Pass& p, std::size_t begin, std::size_t end);
 
-  std::vector<Fr8> groups_;
+  // Left uninitialised until written: clearing it would cost as much as converting into it.
+  std::size_t count_;
+  std::unique_ptr<Fr8[]> groups_;
   std::vector<Pass> passes_;
 };
 
