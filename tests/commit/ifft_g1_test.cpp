@@ -123,6 +123,58 @@ TEST(IfftG1, PowersOfBetaGiveTheLagrangeBasis) {
   EXPECT_EQ(g1_to_affine(commitment), times_generator({at_beta})[0]);
 }
 
+// x_k = (k + 1) G by repeated addition.
+std::vector<G1Projective> consecutive_multiples(std::size_t count) {
+  std::vector<G1Projective> out;
+  G1Projective p = g1_from_affine(kG1Generator);
+  for (std::size_t k = 0; k < count; ++k) {
+    out.push_back(p);
+    g1_add_assign_mixed(p, kG1Generator);
+  }
+  return out;
+}
+
+// Just past the inner parallel limit (1025 pairs, one chunk): spread over eight threads or
+// done in order, the pairs become (x + w y, x - w y), with w y by plain double-and-add.
+TEST(ButterflyOiG1, SameResultSerialAndParallel) {
+  const std::size_t gap = 1025;
+  const std::vector<G1Projective> input = consecutive_multiples(2 * gap);
+  const std::vector<Fr> roots = random_scalars(gap, 77);
+  ThreadPool eight(8);
+  const std::vector<G1Affine> input_affine = g1_batch_normalize(input);
+  std::vector<G1Projective> expected(2 * gap);
+  eight.execute([&] {
+    parallel_for(0, gap, 16, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t j = begin; j < end; ++j) {
+        const G1Projective wy = g1_mul_bits(input_affine[gap + j], fr_to_uint(roots[j]));
+        expected[j] = input[j];
+        g1_add_assign(expected[j], wy);
+        expected[gap + j] = input[j];
+        g1_sub_assign(expected[gap + j], wy);
+      }
+    });
+  });
+  const std::vector<G1Affine> expected_affine = g1_batch_normalize(expected);
+  for (std::size_t threads : {1, 8}) {
+    std::vector<G1Projective> v = input;
+    eight.execute([&] { butterfly_oi_g1(v, gap, 1, threads, roots, 1); });
+    EXPECT_EQ(g1_batch_normalize(v), expected_affine) << threads;
+  }
+}
+
+// Fewer stepped roots than pairs: the pairs without a root are left alone.
+TEST(ButterflyOiG1, PairsStopWithTheRoots) {
+  const std::vector<G1Projective> input = consecutive_multiples(8);
+  const std::vector<Fr> roots = {kFrOne, fr_from_u64(2), fr_from_u64(3)};  // step 2: roots 0 and 2
+  std::vector<G1Projective> v = input;
+  butterfly_oi_g1(v, 4, 1, 1, roots, 2);
+  // Pair 0: (1G + 5G, 1G - 5G); pair 1: (2G + 3 * 6G, 2G - 3 * 6G); pairs 2 and 3 unchanged.
+  const std::vector<Fr> expected_scalars = {fr_from_u64(6), fr_from_u64(20),        fr_from_u64(3),
+                                            fr_from_u64(4), fr_neg(fr_from_u64(4)), fr_neg(fr_from_u64(16)),
+                                            fr_from_u64(7), fr_from_u64(8)};
+  EXPECT_EQ(g1_batch_normalize(v), times_generator(expected_scalars));
+}
+
 TEST(IfftG1DeathTest, WrongLengthStops) {
   const EvaluationDomain d = *new_evaluation_domain(8);
   std::vector<G1Projective> points(4, g1_zero());
