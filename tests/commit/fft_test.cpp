@@ -31,14 +31,12 @@ Fr horner(const std::vector<Fr>& coeffs, const Fr& x) {
   return acc;
 }
 
-// O(n^2): the polynomial evaluated at each domain point in natural order.
+// O(n^2): the polynomial evaluated at each domain point in natural order, rows in parallel.
 std::vector<Fr> naive_transform(const EvaluationDomain& d, const std::vector<Fr>& coeffs) {
-  std::vector<Fr> out;
-  Fr x = kFrOne;
-  for (uint64_t i = 0; i < d.size; ++i) {
-    out.push_back(horner(coeffs, x));
-    fr_mul_in_place(x, d.root);
-  }
+  std::vector<Fr> out(d.size);
+  parallel_for(0, d.size, 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out[i] = horner(coeffs, fr_pow_u64(d.root, i));
+  });
   return out;
 }
 
