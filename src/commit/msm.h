@@ -12,9 +12,9 @@
 namespace zuro {
 
 // The sum of scalars[i] * bases[i]. Scalars are canonical integers below r (not Montgomery
-// form). With 15 or more bases every scalar must have a base (more scalars than bases stops
-// the process); with fewer, bases and scalars are paired up to the shorter sequence. The
-// windows run in parallel on the calling thread's pool.
+// form). With 15 or more bases every scalar must have a base: a non-zero scalar beyond the
+// bases stops the process. With fewer, bases and scalars are paired up to the shorter
+// sequence. The windows run in parallel on the calling thread's pool.
 G1Projective batched_msm(std::span<const G1Affine> bases, std::span<const Uint256> scalars);
 
 // Each element taken out of Montgomery form, in order, on the calling thread.

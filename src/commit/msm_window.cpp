@@ -1,6 +1,5 @@
 #include "commit/msm_window.h"
 
-#include <string>
 #include <vector>
 
 #include "commit/bucket_entry.h"
@@ -127,11 +126,6 @@ WindowSum batched_msm_window(std::span<const G1Affine> bases, std::span<const Ui
                              uint64_t c) {
   if (c == 0 || c > 31) stop_on_broken_invariant("MSM window: the width must be 1 to 31 bits");
   if (bases.empty()) stop_on_broken_invariant("assertion failed: !bases.is_empty()");
-  if (scalars.size() > bases.size()) {
-    const std::string text = "index out of bounds: the len is " + std::to_string(bases.size()) +
-                             " but the index is " + std::to_string(bases.size());
-    stop_on_broken_invariant(text.c_str());
-  }
   if (scalars.size() >= kNoPoint) stop_on_broken_invariant("MSM window: more scalars than 32-bit indices reach");
   const uint32_t num_buckets = (uint32_t{1} << c) - 1;
 

@@ -40,7 +40,8 @@ constexpr std::size_t msm_batch_flush_threshold(std::size_t num_bases) {
   return (num_bases < 500000 ? 300 : 3000) / 2;
 }
 
-// The window's sum; every scalar must have a base, and there must be bases at all.
+// The window's sum. There must be bases at all, and every scalar with a non-zero digit in
+// this window must have a base: one beyond the bases stops the process (index out of bounds).
 WindowSum batched_msm_window(std::span<const G1Affine> bases, std::span<const Uint256> scalars, uint64_t w_start,
                              uint64_t c);
 

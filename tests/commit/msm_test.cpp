@@ -181,6 +181,15 @@ TEST(MsmDeathTest, MoreScalarsThanBasesStopsInTheWindowMethod) {
   EXPECT_DEATH(batched_msm(bases, scalars), "index out of bounds: the len is 15 but the index is 15");
 }
 
+// Only scalars that reach a base are read: zero scalars past the bases add nothing.
+TEST(MsmWindowMethod, ZeroScalarsPastTheBasesAreNeverRead) {
+  std::span<const G1Affine> bases(shared_points().points.data(), 15);
+  auto scalars = random_scalars(15, 4);
+  const G1Affine expected = naive_msm(bases, scalars);
+  scalars.resize(40);
+  EXPECT_EQ(g1_to_affine(batched_msm(bases, scalars)), expected);
+}
+
 TEST(MsmDeathTest, WindowWithoutBasesStops) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(batched_msm_window({}, {}, 0, 1), "assertion failed: !bases.is_empty\\(\\)");
