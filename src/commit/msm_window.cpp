@@ -20,12 +20,12 @@ std::size_t run_end(std::span<const BucketEntry> entries, std::size_t pos) {
 }
 
 // Number of points the first pass writes: one per pair and one per odd leftover.
-std::size_t first_pass_points(std::span<const uint32_t> bucket_starts, uint32_t num_buckets) {
+// `bucket_ends` are the run ends the counting sort leaves behind.
+std::size_t first_pass_points(std::span<const uint32_t> bucket_ends, uint32_t num_buckets) {
   std::size_t total = 0;
   uint32_t begin = 0;
   for (uint32_t b = 0; b < num_buckets; ++b) {
-    // After the counting sort, bucket_starts[b] is the end of bucket b.
-    const uint32_t end = bucket_starts[b];
+    const uint32_t end = bucket_ends[b];
     total += (end - begin + 1) / 2;
     begin = end;
   }
