@@ -98,6 +98,20 @@ constexpr Fq2Wide<K1 + 5 * K2> fq2_wide_add_times_nonresidue(const Fq2Wide<K1>& 
   return {fq_wide_sub_five_times(a.c0, b.c1), FqWide<K1 + 5 * K2>{fq_wide_add(a.c1, b.c0).limbs}};
 }
 
+// a - u b = (a0 + 5 b1) + (a1 - b0) u.
+template <unsigned K1, unsigned K2>
+constexpr Fq2Wide<K1 + 5 * K2> fq2_wide_sub_times_nonresidue(const Fq2Wide<K1>& a, const Fq2Wide<K2>& b) {
+  const FqWide<5 * K2> five_b1 = fq_wide_add(fq_wide_shl<2>(b.c1), b.c1);
+  return {fq_wide_add(a.c0, five_b1), FqWide<K1 + 5 * K2>{fq_wide_sub(a.c1, b.c0).limbs}};
+}
+
+// The same value under a looser bound.
+template <unsigned K, unsigned K1>
+constexpr Fq2Wide<K> fq2_wide_relax(const Fq2Wide<K1>& a) {
+  static_assert(K1 <= K);
+  return {FqWide<K>{a.c0.limbs}, FqWide<K>{a.c1.limbs}};
+}
+
 template <unsigned K>
 constexpr Fq2 fq2_reduce(const Fq2Wide<K>& a) {
   return Fq2{fq_reduce(a.c0), fq_reduce(a.c1)};
