@@ -60,6 +60,17 @@ constexpr Fq2Lazy<A + B> fq2_lazy_add(const Fq2Lazy<A>& a, const Fq2Lazy<B>& b) 
   return {fq_lazy_add(a.c0, b.c0), fq_lazy_add(a.c1, b.c1)};
 }
 
+template <unsigned A, unsigned A1>
+constexpr Fq2Lazy<A> fq2_lazy_relax(const Fq2Lazy<A1>& a) {
+  static_assert(A1 <= A);
+  return {FqLazy<A>{a.c0.limbs}, FqLazy<A>{a.c1.limbs}};
+}
+
+// u a = -5 a1 + a0 u without reduction.
+constexpr Fq2Lazy<5> fq2_lazy_times_nonresidue(const Fq2& a) {
+  return {fq_lazy_minus_five(a.c1), FqLazy<5>{a.c0.limbs}};
+}
+
 // Karatsuba: v0 = a0 b0, v1 = a1 b1, and (a0 + a1)(b0 + b1) - v0 - v1 = a0 b1 + a1 b0,
 // an exact difference of integers; the real part v0 - 5 v1 takes an offset of 5 A B q^2.
 template <unsigned A, unsigned B>
