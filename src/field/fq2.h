@@ -129,7 +129,15 @@ constexpr Fq2 fq2_reduce(const Fq2Wide<K>& a) {
 }
 
 // a and b may be the same object.
-inline void fq2_mul_assign(Fq2& a, const Fq2& b) { a = fq2_reduce(fq2_mul_wide(fq2_lazy(a), fq2_lazy(b))); }
+// Schoolbook as two sums of two products, each with one interleaved reduction; the -5 of
+// the real part goes into an unreduced operand 5 (q - a1). a and b may be the same object.
+inline void fq2_mul_assign(Fq2& a, const Fq2& b) {
+  const std::array<Fq, 2> lhs0{a.c0, Fq{fq_lazy_minus_five(a.c1).limbs}}, rhs0{b.c0, b.c1};
+  const std::array<Fq, 2> lhs1{a.c0, a.c1}, rhs1{b.c1, b.c0};
+  const Fq c0 = fq_sum_of_products(lhs0, rhs0);
+  a.c1 = fq_sum_of_products(lhs1, rhs1);
+  a.c0 = c0;
+}
 
 constexpr void fq2_square_in_place(Fq2& a) { a = fq2_reduce(fq2_square_wide(a)); }
 
