@@ -32,9 +32,25 @@ inline Fq2 mul_by_three_b(const Fq2& t) {
   return Fq2{fq_mul_by_nonresidue(fq_mul(t.c1, kThreeBeta)), fq_mul(t.c0, kThreeBeta)};
 }
 
-inline void halve(Fq2& a, const Fq& half) {
-  fq_mul_assign(a.c0, half);
-  fq_mul_assign(a.c1, half);
+// x / 2 for x below q: x or x + q, whichever is even, shifted right. Halving the held
+// integer halves the value, so the result equals the product with 1/2.
+inline Fq fq_halve(const Fq& x) {
+  const auto& q = FqConfig::kModulus;
+  const uint64_t odd = 0 - (x.limbs[0] & 1);
+  std::array<uint64_t, 6> masked{};
+  for (std::size_t i = 0; i < 6; ++i) masked[i] = q[i] & odd;
+  std::array<uint64_t, 6> s{};
+  uint64_t carry = 0;
+  for (std::size_t i = 0; i < 6; ++i) s[i] = add_with_carry(x.limbs[i], masked[i], carry);
+  Fq r;
+  for (std::size_t i = 0; i < 5; ++i) r.limbs[i] = (s[i] >> 1) | (s[i + 1] << 63);
+  r.limbs[5] = (s[5] >> 1) | (carry << 63);
+  return r;
+}
+
+inline void halve(Fq2& a, const Fq&) {
+  a.c0 = fq_halve(a.c0);
+  a.c1 = fq_halve(a.c1);
 }
 
 // Tangent at R, R <- 2R (a = 0).

@@ -16,17 +16,32 @@ constexpr std::size_t kTableSize = 8;
   stop_on_broken_invariant(message);
 }
 
-// P, 3P, ..., 15P in affine form: one inversion for 2P, one shared by the eight entries.
+// P, 3P, ..., 15P in affine form with a single inversion. The mixed additions need 2P in
+// affine form; instead of inverting its Z, the walk runs on the isomorphic curve
+// y^2 = x^3 + b Z^6 (Z = z(2P)), where (x, y) -> (x Z^2, y Z^3) maps 2P to the affine point
+// (X2, Y2) and the a = 0 addition formulas are the same. A point (X, Y, Z') found there is
+// (X, Y, Z' Z) on ours. Affine coordinates are canonical, so the table is the same as with
+// an affine 2P.
 template <class F>
 std::vector<AffinePoint<F>> odd_multiples(const JacobianPoint<F>& p) {
+  using K = CoordinateField<F>;
   JacobianPoint<F> doubled = p;
   sw::double_in_place(doubled);
-  const AffinePoint<F> d = sw::to_affine(doubled);
+  const AffinePoint<F> d{doubled.x, doubled.y, false};
+  const F& z = doubled.z;
+  F z2 = z;
+  K::square(z2);
+  F z3 = z2;
+  K::mul(z3, z);
+  JacobianPoint<F> walk = p;
+  K::mul(walk.x, z2);
+  K::mul(walk.y, z3);
   std::vector<JacobianPoint<F>> multiples(kTableSize);
   multiples[0] = p;
   for (std::size_t i = 1; i < kTableSize; ++i) {
-    multiples[i] = multiples[i - 1];
-    sw::add_assign_mixed(multiples[i], d);
+    sw::add_assign_mixed(walk, d);
+    multiples[i] = walk;
+    K::mul(multiples[i].z, z);
   }
   return sw::batch_normalize(std::move(multiples));
 }

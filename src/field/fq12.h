@@ -35,12 +35,13 @@ inline Fq6 fq6_product(Fq6 a, const Fq6& b) {
 }
 }  // namespace tower_detail
 
-// Karatsuba over Fq6: three Fq6 products.
+// Karatsuba over Fq6: three Fq6 products, the sums of the third taken without reduction.
 inline void fq12_mul_assign(Fq12& f, const Fq12& g) {
   using namespace tower_detail;
-  const Fq6 aa = fq6_product(f.c0, g.c0);
-  const Fq6 bb = fq6_product(f.c1, g.c1);
-  Fq6 c1 = fq6_product(fq6_sum(f.c0, f.c1), fq6_sum(g.c0, g.c1));
+  const Fq6 aa = fq6_reduce(fq6_mul_wide(fq6_lazy(f.c0), fq6_lazy(g.c0)));
+  const Fq6 bb = fq6_reduce(fq6_mul_wide(fq6_lazy(f.c1), fq6_lazy(g.c1)));
+  Fq6 c1 = fq6_reduce(fq6_mul_wide(fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(f.c1)),
+                                   fq6_lazy_add(fq6_lazy(g.c0), fq6_lazy(g.c1))));
   fq6_sub_assign(c1, aa);
   fq6_sub_assign(c1, bb);
   Fq6 c0 = aa;
@@ -53,7 +54,9 @@ inline void fq12_mul_assign(Fq12& f, const Fq12& g) {
 inline void fq12_square_in_place(Fq12& f) {
   using namespace tower_detail;
   const Fq6 p = fq6_product(f.c0, f.c1);
-  Fq6 s = fq6_product(fq6_sum(f.c0, f.c1), fq6_sum(f.c0, fq6_mul_by_nonresidue(f.c1)));
+  const Fq6Lazy<2> lhs = fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(f.c1));
+  const Fq6Lazy<2> rhs = fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(fq6_mul_by_nonresidue(f.c1)));
+  Fq6 s = fq6_reduce(fq6_mul_wide(lhs, rhs));
   fq6_sub_assign(s, p);
   fq6_sub_assign(s, fq6_mul_by_nonresidue(p));
   f.c0 = s;
@@ -76,8 +79,8 @@ inline void fq12_mul_by_line(Fq12& f, const Fq2& l0, const Fq2& l3, const Fq2& l
   Fq6 aa{fq2_mul(f.c0.c0, l0), fq2_mul(f.c0.c1, l0), fq2_mul(f.c0.c2, l0)};
   Fq6 bb = f.c1;
   fq6_mul_sparse(bb, l3, l4);
-  Fq6 e = fq6_sum(f.c0, f.c1);
-  fq6_mul_sparse(e, fq2_sum(l0, l3), l4);
+  Fq6 e = fq6_reduce(fq6_mul_sparse_wide(fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(f.c1)),
+                                         fq2_lazy_add(fq2_lazy(l0), fq2_lazy(l3)), fq2_lazy_relax<2>(fq2_lazy(l4))));
   fq6_sub_assign(e, aa);
   fq6_sub_assign(e, bb);
   f.c1 = e;
@@ -87,13 +90,13 @@ inline void fq12_mul_by_line(Fq12& f, const Fq2& l0, const Fq2& l3, const Fq2& l
 
 namespace tower_detail {
 // (x + y r)^2 in Fq2[r]/(r^2 - u) with two Fq2 products: returns (x^2 + u y^2, 2 x y).
+// Both products double-width: even = (x + y)(x + u y) - p - u p, odd = 2 p.
 inline void fq4_square(const Fq2& x, const Fq2& y, Fq2& even, Fq2& odd) {
-  const Fq2 p = fq2_mul(x, y);
-  even = fq2_mul(fq2_sum(x, y), fq2_sum(x, fq2_mul_by_nonresidue(y)));
-  fq2_sub_assign(even, p);
-  fq2_sub_assign(even, fq2_mul_by_nonresidue(p));
-  odd = p;
-  fq2_double_in_place(odd);
+  const Fq2Wide<6> p = fq2_mul_wide(fq2_lazy(x), fq2_lazy(y));
+  const auto s = fq2_mul_wide(fq2_lazy_add(fq2_lazy(x), fq2_lazy(y)),
+                              fq2_lazy_add(fq2_lazy(x), fq2_lazy_times_nonresidue(y)));
+  even = fq2_reduce(fq2_wide_sub_times_nonresidue(fq2_wide_sub(s, p), p));
+  odd = fq2_reduce(Fq2Wide<12>{fq_wide_shl<1>(p.c0), fq_wide_shl<1>(p.c1)});
 }
 
 // 2 (t - z) + t, or 2 (t + z) + t; the doubling as a sum of the value with itself.

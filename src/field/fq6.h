@@ -49,56 +49,67 @@ inline Fq2 fq2_sum(Fq2 a, const Fq2& b) {
 }
 }  // namespace tower_detail
 
-// Three-term Karatsuba: six Fq2 products.
-inline void fq6_mul_assign(Fq6& a, const Fq6& b) {
-  using tower_detail::fq2_sum;
-  const Fq2 t0 = fq2_mul(a.c0, b.c0);
-  const Fq2 t1 = fq2_mul(a.c1, b.c1);
-  const Fq2 t2 = fq2_mul(a.c2, b.c2);
+// Unreduced Fq6 values for lazily reduced products (see fq_wide.h).
+template <unsigned A>
+struct Fq6Lazy {
+  Fq2Lazy<A> c0, c1, c2;
+};
+template <unsigned K>
+struct Fq6Wide {
+  Fq2Wide<K> c0, c1, c2;
+};
 
-  Fq2 c0 = fq2_mul(fq2_sum(a.c1, a.c2), fq2_sum(b.c1, b.c2));
-  fq2_sub_assign(c0, t1);
-  fq2_sub_assign(c0, t2);
-  c0 = fq2_mul_by_nonresidue(c0);
-  fq2_add_assign(c0, t0);
+constexpr Fq6Lazy<1> fq6_lazy(const Fq6& a) { return {fq2_lazy(a.c0), fq2_lazy(a.c1), fq2_lazy(a.c2)}; }
 
-  Fq2 c1 = fq2_mul(fq2_sum(a.c0, a.c1), fq2_sum(b.c0, b.c1));
-  fq2_sub_assign(c1, t0);
-  fq2_sub_assign(c1, t1);
-  fq2_add_assign(c1, fq2_mul_by_nonresidue(t2));
-
-  Fq2 c2 = fq2_mul(fq2_sum(a.c0, a.c2), fq2_sum(b.c0, b.c2));
-  fq2_sub_assign(c2, t0);
-  fq2_sub_assign(c2, t2);
-  fq2_add_assign(c2, t1);
-
-  a.c0 = c0;
-  a.c1 = c1;
-  a.c2 = c2;
+template <unsigned A, unsigned B>
+constexpr Fq6Lazy<A + B> fq6_lazy_add(const Fq6Lazy<A>& a, const Fq6Lazy<B>& b) {
+  return {fq2_lazy_add(a.c0, b.c0), fq2_lazy_add(a.c1, b.c1), fq2_lazy_add(a.c2, b.c2)};
 }
 
-// a (b0 + b1 v), the product with an operand whose v^2 coefficient is zero: five Fq2 products.
+template <unsigned K>
+constexpr Fq6 fq6_reduce(const Fq6Wide<K>& a) {
+  return Fq6{fq2_reduce(a.c0), fq2_reduce(a.c1), fq2_reduce(a.c2)};
+}
+
+// Three-term Karatsuba over Fq2, six Fq2 products, all kept double-width until the end:
+//   c0 = t0 + u (s12 - t1 - t2), c1 = s01 - t0 - t1 + u t2, c2 = s02 - t0 - t2 + t1,
+// with ti = ai bi and sij = (ai + aj)(bi + bj).
+template <unsigned A, unsigned B>
+constexpr Fq6Wide<186 * A * B> fq6_mul_wide(const Fq6Lazy<A>& a, const Fq6Lazy<B>& b) {
+  constexpr unsigned K = 186 * A * B;
+  const auto t0 = fq2_mul_wide(a.c0, b.c0);
+  const auto t1 = fq2_mul_wide(a.c1, b.c1);
+  const auto t2 = fq2_mul_wide(a.c2, b.c2);
+  const auto s12 = fq2_mul_wide(fq2_lazy_add(a.c1, a.c2), fq2_lazy_add(b.c1, b.c2));
+  const auto s01 = fq2_mul_wide(fq2_lazy_add(a.c0, a.c1), fq2_lazy_add(b.c0, b.c1));
+  const auto s02 = fq2_mul_wide(fq2_lazy_add(a.c0, a.c2), fq2_lazy_add(b.c0, b.c2));
+  const auto c0 = fq2_wide_add_times_nonresidue(t0, fq2_wide_sub(fq2_wide_sub(s12, t1), t2));
+  const auto c1 = fq2_wide_add_times_nonresidue(fq2_wide_sub(fq2_wide_sub(s01, t0), t1), t2);
+  const auto c2 = fq2_wide_add(fq2_wide_sub(fq2_wide_sub(s02, t0), t2), t1);
+  return {fq2_wide_relax<K>(c0), fq2_wide_relax<K>(c1), fq2_wide_relax<K>(c2)};
+}
+
+inline void fq6_mul_assign(Fq6& a, const Fq6& b) { a = fq6_reduce(fq6_mul_wide(fq6_lazy(a), fq6_lazy(b))); }
+
+// a (b0 + b1 v), the product with an operand whose v^2 coefficient is zero: five Fq2
+// products, double-width until the end.
+//   c0 = t0 + u (b1 (a1 + a2) - t1), c1 = (b0 + b1)(a0 + a1) - t0 - t1, c2 = b0 (a0 + a2) - t0 + t1.
+template <unsigned A, unsigned B>
+constexpr Fq6Wide<96 * A * B> fq6_mul_sparse_wide(const Fq6Lazy<A>& a, const Fq2Lazy<B>& b0, const Fq2Lazy<B>& b1) {
+  constexpr unsigned K = 96 * A * B;
+  const auto t0 = fq2_mul_wide(a.c0, b0);
+  const auto t1 = fq2_mul_wide(a.c1, b1);
+  const auto s12 = fq2_mul_wide(fq2_lazy_add(a.c1, a.c2), b1);
+  const auto s02 = fq2_mul_wide(fq2_lazy_add(a.c0, a.c2), b0);
+  const auto s01 = fq2_mul_wide(fq2_lazy_add(a.c0, a.c1), fq2_lazy_add(b0, b1));
+  const auto c0 = fq2_wide_add_times_nonresidue(t0, fq2_wide_sub(s12, t1));
+  const auto c1 = fq2_wide_sub(fq2_wide_sub(s01, t0), t1);
+  const auto c2 = fq2_wide_add(fq2_wide_sub(s02, t0), t1);
+  return {fq2_wide_relax<K>(c0), fq2_wide_relax<K>(c1), fq2_wide_relax<K>(c2)};
+}
+
 inline void fq6_mul_sparse(Fq6& a, const Fq2& b0, const Fq2& b1) {
-  using tower_detail::fq2_sum;
-  const Fq2 t0 = fq2_mul(a.c0, b0);
-  const Fq2 t1 = fq2_mul(a.c1, b1);
-
-  Fq2 c0 = fq2_mul(b1, fq2_sum(a.c1, a.c2));
-  fq2_sub_assign(c0, t1);
-  c0 = fq2_mul_by_nonresidue(c0);
-  fq2_add_assign(c0, t0);
-
-  Fq2 c2 = fq2_mul(b0, fq2_sum(a.c0, a.c2));
-  fq2_sub_assign(c2, t0);
-  fq2_add_assign(c2, t1);
-
-  Fq2 c1 = fq2_mul(fq2_sum(b0, b1), fq2_sum(a.c0, a.c1));
-  fq2_sub_assign(c1, t0);
-  fq2_sub_assign(c1, t1);
-
-  a.c0 = c0;
-  a.c1 = c1;
-  a.c2 = c2;
+  a = fq6_reduce(fq6_mul_sparse_wide(fq6_lazy(a), fq2_lazy(b0), fq2_lazy(b1)));
 }
 
 // Chung-Hasan squaring (SQR2): two Fq2 products and three Fq2 squarings.

@@ -16,6 +16,7 @@
 
 #include "field/bigint.h"
 #include "field/bit_iterator.h"
+#include "field/montgomery_x86_addsub.h"
 #include "field/montgomery_x86_adx.h"
 #include "field/safegcd.h"
 
@@ -268,6 +269,14 @@ constexpr void reduce_once_branchless(std::array<uint64_t, C::kLimbs>& t) {
 template <class C>
 constexpr void add_assign(Fp<C>& a, const Fp<C>& b) {
   constexpr std::size_t N = C::kLimbs;
+#ifdef ZURO_FIELD_X86_ADDSUB
+  if constexpr (N == 6) {
+    if (!std::is_constant_evaluated()) {
+      x86_addsub::add6(a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data());
+      return;
+    }
+  }
+#endif
   std::array<uint64_t, N> s{};
   uint64_t carry = 0;
 #pragma GCC unroll 8
@@ -289,6 +298,14 @@ template <class C>
 constexpr void sub_assign(Fp<C>& a, const Fp<C>& b) {
   constexpr std::size_t N = C::kLimbs;
   const auto& p = C::kModulus;
+#ifdef ZURO_FIELD_X86_ADDSUB
+  if constexpr (N == 6) {
+    if (!std::is_constant_evaluated()) {
+      x86_addsub::sub6(a.limbs.data(), b.limbs.data(), p.limbs.data());
+      return;
+    }
+  }
+#endif
   uint64_t borrow = 0;
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < N; ++i) a.limbs[i] = sub_with_borrow(a.limbs[i], b.limbs[i], borrow);
@@ -301,6 +318,14 @@ constexpr void sub_assign(Fp<C>& a, const Fp<C>& b) {
 template <class C>
 constexpr void double_in_place(Fp<C>& a) {
   constexpr std::size_t N = C::kLimbs;
+#ifdef ZURO_FIELD_X86_ADDSUB
+  if constexpr (N == 6) {
+    if (!std::is_constant_evaluated()) {
+      x86_addsub::double6(a.limbs.data(), C::kModulus.limbs.data());
+      return;
+    }
+  }
+#endif
   std::array<uint64_t, N> s{};
   s[0] = a.limbs[0] << 1;
 #pragma GCC unroll 8

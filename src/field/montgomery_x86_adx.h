@@ -392,6 +392,74 @@ namespace zuro::mont::x86_adx {
   out[5] = r4;
 }
 
+// The plain product of two six-limb integers, all twelve words, with no reduction: the
+// first half of a lazily reduced product. Inputs may exceed the modulus (any values below
+// 2^384); each row's lowest word is final and goes straight out.
+[[gnu::always_inline]] inline void mul_wide6(uint64_t out[12], const uint64_t a[6], const uint64_t b[6]) {
+  uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
+  asm("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
+      "movq %[r0], 0(%[out])\n\t"                     //
+      ZURO_MUL_ROW6(8, r1, r2, r3, r4, r5, r6, r0)     //
+      "movq %[r1], 8(%[out])\n\t"                     //
+      ZURO_MUL_ROW6(16, r2, r3, r4, r5, r6, r0, r1)    //
+      "movq %[r2], 16(%[out])\n\t"                    //
+      ZURO_MUL_ROW6(24, r3, r4, r5, r6, r0, r1, r2)    //
+      "movq %[r3], 24(%[out])\n\t"                    //
+      ZURO_MUL_ROW6(32, r4, r5, r6, r0, r1, r2, r3)    //
+      "movq %[r4], 32(%[out])\n\t"                    //
+      ZURO_MUL_ROW6(40, r5, r6, r0, r1, r2, r3, r4)    //
+      "movq %[r5], 40(%[out])\n\t"                    //
+      "movq %[r6], 48(%[out])\n\t"                    //
+      "movq %[r0], 56(%[out])\n\t"                    //
+      "movq %[r1], 64(%[out])\n\t"                    //
+      "movq %[r2], 72(%[out])\n\t"                    //
+      "movq %[r3], 80(%[out])\n\t"                    //
+      "movq %[r4], 88(%[out])\n\t"
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z),
+        "=m"(*reinterpret_cast<uint64_t(*)[12]>(out))
+      : [a] "r"(a), [b] "r"(b), [out] "r"(out), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a)),
+        "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
+      : "rdx", "cc");
+}
+
+// Six Montgomery reduction rounds on a six-word value t: out = t * 2^-384 mod p, at most p
+// (t < 2^384 adds less than one to the multiple of p). The second half of a lazily reduced
+// product: the caller adds the upper words of the double-width value afterwards.
+[[gnu::always_inline]] inline void reduce_low6(uint64_t out[6], const uint64_t t[6], const uint64_t p[6],
+                                               const uint64_t& inv) {
+  uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
+  asm("movq 0(%[t]), %[r0]\n\t"
+      "movq 8(%[t]), %[r1]\n\t"
+      "movq 16(%[t]), %[r2]\n\t"
+      "movq 24(%[t]), %[r3]\n\t"
+      "movq 32(%[t]), %[r4]\n\t"
+      "movq 40(%[t]), %[r5]\n\t"
+      "xorl %k[r6], %k[r6]\n\t"                        //
+      ZURO_REDUCE6(r0, r1, r2, r3, r4, r5, r6)          //
+      "xorl %k[r0], %k[r0]\n\t"                        //
+      ZURO_REDUCE6(r1, r2, r3, r4, r5, r6, r0)          //
+      "xorl %k[r1], %k[r1]\n\t"                        //
+      ZURO_REDUCE6(r2, r3, r4, r5, r6, r0, r1)          //
+      "xorl %k[r2], %k[r2]\n\t"                        //
+      ZURO_REDUCE6(r3, r4, r5, r6, r0, r1, r2)          //
+      "xorl %k[r3], %k[r3]\n\t"                        //
+      ZURO_REDUCE6(r4, r5, r6, r0, r1, r2, r3)          //
+      "xorl %k[r4], %k[r4]\n\t"                        //
+      ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
+      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
+      : [t] "r"(t), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
+        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(t))
+      : "rdx", "cc");
+  out[0] = r6;
+  out[1] = r0;
+  out[2] = r1;
+  out[3] = r2;
+  out[4] = r3;
+  out[5] = r4;
+}
+
 template <std::size_t N>
 inline constexpr bool kHasMul = N == 4 || N == 6;
 

@@ -227,12 +227,13 @@ def main():
             f = frobenius(f, 1)
             emit("fq12_frobenius_map", [p], x, to_tower(f, 12))
         emit("fq12_frobenius_map", [6], x, to_tower(conj, 12))
-        y = rand_coords(12)
-        emit("fq12_mul_assign", x, y, to_tower(mul(fx, from_tower(y)), 12))
-        l0, l3, l4 = rand_coords(2), rand_coords(2), rand_coords(2)
-        line = [0] * 12
-        line[0:2], line[6:8], line[8:10] = l0, l3, l4  # slots 0, 3, 4
-        emit("fq12_mul_by_line", x, l0, l3, l4, to_tower(mul(fx, from_tower(line)), 12))
+        # Random and all-maximal second operands: lazily reduced sums are at their largest then.
+        for y in (rand_coords(12), [Q - 1] * 12):
+            emit("fq12_mul_assign", x, y, to_tower(mul(fx, from_tower(y)), 12))
+        for l0, l3, l4 in ((rand_coords(2), rand_coords(2), rand_coords(2)), ([Q - 1] * 2,) * 3):
+            line = [0] * 12
+            line[0:2], line[6:8], line[8:10] = l0, l3, l4  # slots 0, 3, 4
+            emit("fq12_mul_by_line", x, l0, l3, l4, to_tower(mul(fx, from_tower(line)), 12))
 
     # Cyclotomic subgroup: g^((q^6 - 1)(q^2 + 1)) for random g.
     cyclotomic_exponent = (Q**6 - 1) * (Q**2 + 1)
