@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "commit/fft.h"
+#include "commit/fr_lanes8.h"
 #include "field/invariant_stop.h"
 #include "field/thread_pool.h"
 
@@ -72,7 +73,13 @@ std::vector<Fr> mul_evaluations(const EvaluationDomain&, std::span<const Fr> a, 
   std::vector<Fr> c(a.begin(), a.end());
   if (c.size() != b.size()) stop_on_length_mismatch(c.size(), b.size());
   parallel_for(0, c.size(), kValuesPerTask, [&](std::size_t lo, std::size_t hi) {
-    for (std::size_t i = lo; i < hi; ++i) fr_mul_in_place(c[i], b[i]);
+    std::size_t i = lo;
+#ifdef ZURO_COMMIT_FR_LANES8
+    // Tasks start at multiples of eight; eight products at a time, the same values.
+    for (; i + 8 <= hi; i += 8)
+      lanes8::store(&c[i], lanes8::mont_mul(lanes8::load(&c[i]), lanes8::load_times16(&b[i])));
+#endif
+    for (; i < hi; ++i) fr_mul_in_place(c[i], b[i]);
   });
   return c;
 }

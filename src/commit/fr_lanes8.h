@@ -132,6 +132,20 @@ inline Fr8 from_pairs(__m512i a0, __m512i a1, __m512i a2, __m512i a3) {
   return x;
 }
 
+// Eight elements times 16, in the form a multiplier takes (see `twiddle_limbs`), from four
+// registers laid out as for `from_pairs`.
+inline Fr8 from_pairs_times16(__m512i a0, __m512i a1, __m512i a2, __m512i a3) {
+  transpose8x4(a0, a1, a2, a3);
+  const __m512i m = _mm512_set1_epi64(kMask52);
+  Fr8 x;
+  x.l[0] = _mm512_and_si512(shl<4>(a0), m);
+  x.l[1] = _mm512_and_si512(_mm512_or_si512(shr<48>(a0), shl<16>(a1)), m);
+  x.l[2] = _mm512_and_si512(_mm512_or_si512(shr<36>(a1), shl<28>(a2)), m);
+  x.l[3] = _mm512_and_si512(_mm512_or_si512(shr<24>(a2), shl<40>(a3)), m);
+  x.l[4] = shr<12>(a3);
+  return x;
+}
+
 // The inverse of `from_pairs`, for limbs that are normalised (below 2^52) and a value below r.
 inline void to_pairs(const Fr8& x, __m512i out[4]) {
   out[0] = _mm512_or_si512(x.l[0], shl<52>(x.l[1]));
@@ -154,6 +168,11 @@ inline void store_pair(Fr* p, __m512i v) { _mm512_storeu_si512(reinterpret_cast<
 
 // Eight consecutive elements.
 inline Fr8 load(const Fr* p) { return from_pairs(load_pair(p), load_pair(p + 2), load_pair(p + 4), load_pair(p + 6)); }
+
+// Eight consecutive elements as multipliers.
+inline Fr8 load_times16(const Fr* p) {
+  return from_pairs_times16(load_pair(p), load_pair(p + 2), load_pair(p + 4), load_pair(p + 6));
+}
 
 inline void store(Fr* p, const Fr8& x) {
   __m512i out[4];

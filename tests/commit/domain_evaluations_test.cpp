@@ -105,18 +105,21 @@ TEST(FoldCoefficientsIntoDomainDeathTest, ZeroChunkLengthStops) {
                "chunks cannot have a size of zero");
 }
 
+// Lengths with and without a tail past the last eight, on a pool of eight threads.
 TEST(MulEvaluations, PointwiseProductAgainstGmp) {
   ThreadPool eight(8);
   const EvaluationDomain d = *new_evaluation_domain(16384);
-  const std::vector<Fr> a = random_vector(16384, 30), b = random_vector(16384, 31);
-  const std::vector<Fr> a_copy = a, b_copy = b;
-  const std::vector<Fr> c = eight.execute([&] { return mul_evaluations(d, a, b); });
-  EXPECT_EQ(a, a_copy);
-  EXPECT_EQ(b, b_copy);
-  ASSERT_EQ(c.size(), a.size());
   const mpz_class r = testing::fr_modulus();
-  for (std::size_t i = 0; i < c.size(); i += 61) {
-    ASSERT_EQ(testing::value_of(c[i]), testing::value_of(a[i]) * testing::value_of(b[i]) % r) << i;
+  for (std::size_t n : {13, 16384, 16387}) {
+    const std::vector<Fr> a = random_vector(n, 30 + n), b = random_vector(n, 31 + n);
+    const std::vector<Fr> a_copy = a, b_copy = b;
+    const std::vector<Fr> c = eight.execute([&] { return mul_evaluations(d, a, b); });
+    EXPECT_EQ(a, a_copy);
+    EXPECT_EQ(b, b_copy);
+    ASSERT_EQ(c.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(testing::value_of(c[i]), testing::value_of(a[i]) * testing::value_of(b[i]) % r) << n << " " << i;
+    }
   }
   EXPECT_TRUE(mul_evaluations(d, {}, {}).empty());
 }

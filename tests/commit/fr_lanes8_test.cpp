@@ -60,10 +60,11 @@ TEST(FrLanes8, AgreesWithScalarArithmeticOnEdges) {
         y[i] = values[(xi + i + shift) % values.size()];
       }
       const lanes8::Fr8 vx = lanes8::load(x.data()), vy = lanes8::load(y.data());
-      std::array<Fr, 8> sum, diff, product, lazy_product;
+      std::array<Fr, 8> sum, diff, product, lazy_product, loaded_product;
       lanes8::store(sum.data(), lanes8::add(vx, vy));
       lanes8::store(diff.data(), lanes8::sub(vx, vy));
       lanes8::store(product.data(), lanes8::mont_mul(vx, broadcast_twiddle(y)));
+      lanes8::store(loaded_product.data(), lanes8::mont_mul(vx, lanes8::load_times16(y.data())));
       lanes8::store(lazy_product.data(), lanes8::mont_mul(lanes8::sub_lazy(vx, vy), broadcast_twiddle(y)));
       for (int i = 0; i < 8; ++i) {
         Fr s = x[i], d = x[i];
@@ -72,6 +73,7 @@ TEST(FrLanes8, AgreesWithScalarArithmeticOnEdges) {
         ASSERT_EQ(sum[i], s) << xi << " " << shift << " " << i;
         ASSERT_EQ(diff[i], d) << xi << " " << shift << " " << i;
         ASSERT_EQ(product[i], fr_mul(x[i], y[i])) << xi << " " << shift << " " << i;
+        ASSERT_EQ(loaded_product[i], product[i]) << xi << " " << shift << " " << i;
         ASSERT_EQ(lazy_product[i], fr_mul(d, y[i])) << xi << " " << shift << " " << i;
       }
     }
