@@ -2,14 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "commit/evaluation_domain.h"
 #include "commit/fft.h"
 #include "commit/fft_root_table.h"
 #include "commit/ifft_g1.h"
-#include "curve/glv.h"
+#include "curve/g1.h"
+#include "field/fr_random.h"
+#include "field/os_random_source.h"
 #include "field/thread_pool.h"
 
 namespace zuro {
@@ -17,16 +18,9 @@ namespace {
 
 constexpr uint64_t kProductDomainSize = 16384;
 
-std::vector<Fr> random_scalars(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<Fr> v(n);
-  // Reduced through the field, so every value is valid whatever the words are.
-  for (Fr& x : v) {
-    std::array<uint8_t, 64> bytes;
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-    x = fr_from_bytes_le_mod_order(bytes);
-  }
-  return v;
+std::vector<Fr> random_scalars(std::size_t n) {
+  OsRandomSource source;
+  return random_fr_vec(n, source);
 }
 
 // Forward FFT with a prepared table, on a pool of state.range(0) threads.
@@ -34,7 +28,7 @@ void BM_FftWithPrecomputation16384(benchmark::State& state) {
   ThreadPool pool(static_cast<std::size_t>(state.range(0)));
   const EvaluationDomain d = *new_evaluation_domain(kProductDomainSize);
   const FftRootTable table = precompute_fft(d);
-  const std::vector<Fr> coeffs = random_scalars(d.size, 1);
+  const std::vector<Fr> coeffs = random_scalars(d.size);
   pool.execute([&] {
     for (auto _ : state) {
       std::vector<Fr> v = fft_with_precomputation(d, coeffs, table);
