@@ -12,7 +12,8 @@
 namespace zuro {
 
 // True when the proof shows that the committed polynomial takes `value` at `point`. The
-// inputs are not validated: points come from our own computation or validating readers.
+// inputs are not validated: points come from our own computation or validating readers, and
+// the key's prepared forms must be those of its h and beta_h (which the check reads instead).
 // The error side exists for the interface; it is never produced.
 Result<bool, CommitmentError> kzg_check(const KZGVerifierKey& vk, const KZGCommitment& commitment, const Fr& point,
                                         const Fr& value, const KZGProof& proof);

@@ -1,6 +1,6 @@
 // What a verifier needs to check KZG10 openings: the G1 generator g, gamma_g for the
-// blinding term, and h, beta_h in G2 (with their Miller-loop preparations, which travel
-// with the key but which the check itself does not read).
+// blinding term, and h, beta_h in G2 with their Miller-loop preparations. Invariant: the
+// prepared forms are g2_prepare(h) and g2_prepare(beta_h); the check runs on them.
 #pragma once
 
 #include "curve/g1.h"

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "commit/kzg_check.h"
+#include "curve/pairing.h"
 #include "kzg_test_srs.h"
 
 namespace zuro::testing {
@@ -75,6 +76,35 @@ TEST_F(KZGCheckTest, HidingValueBringsInTheGammaTerm) {
   EXPECT_TRUE(check(c, z, v, w, u));
   EXPECT_FALSE(check(c, z, v, w)) << "without the hiding value the gamma term is missing";
   EXPECT_FALSE(check(c, z, v, w, u + 1));
+}
+
+// The equation as two separate pairings, e(C - v g - u gamma_g, h) == e(w, beta_h - z h),
+// with the G2 multiplication by z; the check computes it in a rearranged form.
+bool two_pairing_check(const KZGVerifierKey& vk, const G1Affine& c, const Fr& z, const Fr& v, const KZGProof& proof) {
+  G1Projective inner = g1_from_affine(c);
+  g1_sub_assign(inner, g1_mul_bits(vk.g, fr_to_uint(v)));
+  if (proof.hiding_value) g1_sub_assign(inner, g1_mul_bits(vk.gamma_g, fr_to_uint(*proof.hiding_value)));
+  G2Projective rhs = g2_from_affine(vk.beta_h);
+  g2_sub_assign(rhs, g2_mul_bits(vk.h, BitIterator::without_leading_zeros(fr_to_uint(z).limbs)));
+  return pairing(inner, vk.h) == pairing(proof.w, rhs);
+}
+
+TEST_F(KZGCheckTest, AgreesWithTwoSeparatePairingsOnRandomInputs) {
+  std::mt19937_64 rng(53);
+  const G1Affine infinity = g1_to_affine(g1_zero());
+  for (int round = 0; round < 8; ++round) {
+    std::vector<mpz_class> e;
+    for (uint64_t i = 0; i < srs_->n; ++i) e.push_back(value_of(random_fr(rng)));
+    const mpz_class z = value_of(random_fr(rng));
+    const bool honest = round % 2 == 0;
+    const mpz_class v = honest ? srs_->interpolate_at(e, z) : value_of(random_fr(rng));
+    const G1Affine c = round == 5 ? infinity : srs_->commitment_of(e);
+    const G1Affine w = round == 7 ? infinity : srs_->witness_of(e, z);
+    const KZGProof proof{w, round == 3 ? std::optional<Fr>(random_fr(rng)) : std::nullopt};
+    EXPECT_EQ(kzg_check(srs_->vk, KZGCommitment{c}, fr_of(z), fr_of(v), proof).value(),
+              two_pairing_check(srs_->vk, c, fr_of(z), fr_of(v), proof))
+        << "round " << round;
+  }
 }
 
 }  // namespace
