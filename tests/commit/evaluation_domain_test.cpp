@@ -34,9 +34,9 @@ TEST(EvaluationDomain, SizesAndConstantsAgainstGmp) {
     uint32_t log_size;
   };
   const Case cases[] = {
-      {0, 1, 0},          {1, 1, 0},          {2, 2, 1},          {3, 4, 2},
-      {5, 8, 3},          {16383, 16384, 14}, {16384, 16384, 14}, {16385, 32768, 15},
-      {uint64_t{1} << 47, uint64_t{1} << 47, 47},
+      {0, 1, 0},          {1, 1, 0},          {2, 2, 1},
+      {3, 4, 2},          {5, 8, 3},          {16383, 16384, 14},
+      {16384, 16384, 14}, {16385, 32768, 15}, {uint64_t{1} << 47, uint64_t{1} << 47, 47},
   };
   const mpz_class r = fr_modulus();
   for (const Case& c : cases) {
