@@ -10,25 +10,18 @@
 
 #include "field/gmp_oracle.h"
 #include "field/thread_pool.h"
+#include "commit/fr_vectors.h"
 
 namespace zuro {
 namespace {
 
+using testing::horner;
+
+// Random coefficients whose top one is non-zero, as a dense polynomial keeps them.
 std::vector<Fr> random_vector(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<Fr> v(n);
-  for (Fr& x : v) x = testing::random_fr(rng);
+  std::vector<Fr> v = testing::random_fr_vector(n, seed);
   if (!v.empty() && v.back().is_zero()) v.back() = kFrOne;
   return v;
-}
-
-Fr horner(const std::vector<Fr>& coeffs, const Fr& x) {
-  Fr acc = kFrZero;
-  for (auto it = coeffs.rbegin(); it != coeffs.rend(); ++it) {
-    fr_mul_in_place(acc, x);
-    fr_add_assign(acc, *it);
-  }
-  return acc;
 }
 
 // The 8192 coefficients of the puzzle's polynomials over the 16384-point product domain;

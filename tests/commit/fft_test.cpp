@@ -11,25 +11,14 @@
 #include "commit/fft_root_table.h"
 #include "field/gmp_oracle.h"
 #include "field/thread_pool.h"
+#include "commit/fr_vectors.h"
 
 namespace zuro {
 namespace {
 
-std::vector<Fr> random_vector(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<Fr> v(n);
-  for (Fr& x : v) x = testing::random_fr(rng);
-  return v;
-}
+using testing::horner;
 
-Fr horner(const std::vector<Fr>& coeffs, const Fr& x) {
-  Fr acc = kFrZero;
-  for (auto it = coeffs.rbegin(); it != coeffs.rend(); ++it) {
-    fr_mul_in_place(acc, x);
-    fr_add_assign(acc, *it);
-  }
-  return acc;
-}
+std::vector<Fr> random_vector(std::size_t n, uint64_t seed) { return testing::random_fr_vector(n, seed); }
 
 // O(n^2): the polynomial evaluated at each domain point in natural order, rows in parallel.
 std::vector<Fr> naive_transform(const EvaluationDomain& d, const std::vector<Fr>& coeffs) {
