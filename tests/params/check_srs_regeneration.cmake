@@ -1,0 +1,33 @@
+# Runs the generator for the compiled-in items and compares each item's SHA-256 and size
+# with the committed metadata; likewise for the two smallest parameter files.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${GENERATOR} embedded ${WORK_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "srs_generator failed: ${rc}")
+endif()
+foreach(stem powers-of-beta-15 shifted-powers-of-beta-15 powers-of-beta-times-gamma-g
+             negative-powers-of-beta-h beta-h)
+  file(READ ${DATA_DIR}/${stem}.metadata metadata)
+  string(JSON expected_checksum GET "${metadata}" checksum)
+  string(JSON expected_size GET "${metadata}" size)
+  file(SHA256 ${WORK_DIR}/${stem}.usrs checksum)
+  file(SIZE ${WORK_DIR}/${stem}.usrs size)
+  if(NOT checksum STREQUAL expected_checksum OR NOT size EQUAL expected_size)
+    message(FATAL_ERROR "${stem}: regenerated ${checksum} (${size} bytes), committed ${expected_checksum} (${expected_size} bytes)")
+  endif()
+endforeach()
+
+# The smallest parameter files, written whole, match the metadata the streaming run produced.
+foreach(name powers-of-beta-16 shifted-powers-of-beta-16)
+  execute_process(COMMAND ${GENERATOR} write-file ${name} ${WORK_DIR}/${name} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "srs_generator write-file ${name} failed: ${rc}")
+  endif()
+  file(READ ${DATA_DIR}/${name}.metadata metadata)
+  string(JSON expected_checksum GET "${metadata}" checksum)
+  file(SHA256 ${WORK_DIR}/${name} checksum)
+  if(NOT checksum STREQUAL expected_checksum)
+    message(FATAL_ERROR "${name}: written ${checksum}, committed ${expected_checksum}")
+  endif()
+endforeach()
+message(STATUS "all compiled-in items and the smallest parameter files reproduced")
