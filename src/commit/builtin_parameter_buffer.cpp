@@ -10,7 +10,7 @@ std::span<const uint8_t> BuiltinParameterBuffer::bytes() {
     if (!loaded) {
       std::string message = failure_text_;
       message += ": ";
-      message += parameter_loader_error_debug(loaded.error());
+      message += debug_string(loaded.error());
       stop_on_broken_invariant(message.c_str());
     }
     bytes_ = std::move(loaded).value();

@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 
-#include "commit/parameter_loader.h"
+#include <vector>
+
+#include "commit/srs_sources.h"
 
 namespace zuro {
 
@@ -26,7 +28,7 @@ class BuiltinParameterBuffer {
   ParameterLoader loader_;
   const char* failure_text_;
   std::once_flag once_;
-  ParameterBytes bytes_;
+  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace zuro

@@ -191,11 +191,15 @@ Result<std::span<const G1Affine>, SrsError> powers_for_range(PowersOfBetaG& powe
     }
 
     // Grow whichever side is nearer to the requested range; a tie grows the normal side.
+    // The shifted side serves no start below the half (and has no file that would reach
+    // there), so such a range always grows the normal side, however near the shifted
+    // powers it lies.
     const uint64_t low = shifted_low();
     const uint64_t distance_shifted = start >= low ? start - low : low - start;
     const uint64_t distance_normal = end >= normal.size() ? end - normal.size() : normal.size() - end;
-    auto grown = distance_shifted < distance_normal ? extend_shifted_powers_down_to(shifted, start, sources)
-                                                    : extend_powers_up_to(normal, end, sources);
+    const bool grow_shifted = distance_shifted < distance_normal && start >= half;
+    auto grown = grow_shifted ? extend_shifted_powers_down_to(shifted, start, sources)
+                              : extend_powers_up_to(normal, end, sources);
     if (!grown) return Err{std::move(grown).error()};
     break;
   }

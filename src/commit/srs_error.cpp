@@ -7,7 +7,7 @@ namespace zuro {
 std::string to_string(const SrsError& e) {
   if (const auto* text = std::get_if<std::string>(&e.value)) return *text;
   if (const auto* ser = std::get_if<SerializationError>(&e.value)) return to_string(*ser);
-  return parameter_loader_error_text(std::get<ParameterLoaderError>(e.value));
+  return to_string(std::get<ParameterFileError>(e.value));
 }
 
 std::string debug_string(const SrsError& e) {
@@ -20,7 +20,7 @@ std::string debug_string(const SrsError& e) {
     fmt_serialization_error_debug(*ser, out);
   } else {
     out += "ParameterFile(";
-    out += parameter_loader_error_debug(std::get<ParameterLoaderError>(e.value));
+    out += debug_string(std::get<ParameterFileError>(e.value));
   }
   out += ')';
   return out;

@@ -5,13 +5,13 @@
 #include <string>
 #include <variant>
 
-#include "commit/parameter_loader.h"
+#include "commit/parameter_file_error.h"
 #include "field/serialization_error.h"
 
 namespace zuro {
 
 struct SrsError {
-  std::variant<std::string, SerializationError, ParameterLoaderError> value;
+  std::variant<std::string, SerializationError, ParameterFileError> value;
 
   static SrsError message(std::string text) { return SrsError{std::move(text)}; }
 };

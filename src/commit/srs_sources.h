@@ -8,10 +8,15 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
-#include "commit/parameter_loader.h"
+#include "commit/parameter_file_error.h"
+#include "field/result.h"
 
 namespace zuro {
+
+// Hands over the verified bytes of one parameter file, read afresh on every call.
+using ParameterLoader = std::function<Result<std::vector<uint8_t>, ParameterFileError>()>;
 
 // The number of G1 powers the SRS can hold, and the count of each compiled-in powers vector.
 inline constexpr uint64_t MAX_POWERS = uint64_t{1} << 28;

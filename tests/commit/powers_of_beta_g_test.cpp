@@ -108,6 +108,18 @@ TEST_F(PowersGrowth, NearerSideGrowsAndTiesGrowTheNormalSide) {
   EXPECT_EQ(powers.shifted_powers_of_beta_g.size(), kSmallBuiltin);
 }
 
+// With the shifted powers grown down to the half, a range just below the half lies far
+// nearer to them than to the normal powers; it still grows the normal side, since the
+// shifted side has no file reaching below the half and serves no start there.
+TEST_F(PowersGrowth, RangesBelowTheHalfGrowTheNormalSideEvenNearTheShiftedPowers) {
+  expect_served(kSmallMax / 2 + 1, kSmallMax / 2 + 2);
+  EXPECT_EQ(srs.loads(), (Loads{"s32", "s16", "s8"}));
+  expect_served(20, 30);
+  EXPECT_EQ(srs.loads(), (Loads{"s32", "s16", "s8", "p8", "p16", "p32"}));
+  expect_served(kSmallMax / 2 - 2, kSmallMax / 2);
+  EXPECT_EQ(powers.shifted_powers_of_beta_g.size(), kSmallMax / 2);
+}
+
 TEST_F(PowersGrowth, RangeAcrossTheHalfLoadsEverythingAndDropsTheShiftedCopy) {
   expect_served(kSmallMax / 2 - 1, kSmallMax / 2 + 1);
   EXPECT_EQ(srs.loads(), (Loads{"p8", "p16", "p32", "p64"}));
@@ -137,16 +149,17 @@ TEST_F(PowersGrowth, MissingDegreeKeepsTheFilesAlreadyAppended) {
 }
 
 TEST_F(PowersGrowth, LoaderErrorsAreCarriedWholeAndTheSrsStaysUsable) {
-  const ParameterLoaderError absent{"Remote fetch is disabled, enable compiler flag for feature", "RemoteFetchDisabled"};
-  auto failing = [absent] { return Result<ParameterBytes, ParameterLoaderError>(Err{absent}); };
+  auto failing = [] {
+    return Result<std::vector<uint8_t>, ParameterFileError>(Err{ParameterFileError{ParameterFileError::RemoteFetchDisabled{}}});
+  };
   for (auto& [degree, loader] : sources.powers_files) loader = failing;
   for (auto& [degree, loader] : sources.shifted_powers_files) loader = failing;
 
   for (auto [start, end] : {std::pair<uint64_t, uint64_t>{4, 5}, {kSmallMax - 5, kSmallMax}, {30, 40}}) {
     auto view = powers_for_range(powers, start, end, sources);
     ASSERT_FALSE(view);
-    EXPECT_EQ(to_string(view.error()), absent.text);
-    ASSERT_TRUE(std::holds_alternative<ParameterLoaderError>(view.error().value));
+    EXPECT_EQ(to_string(view.error()), "Remote fetch is disabled, enable compiler flag for feature");
+    ASSERT_TRUE(std::holds_alternative<ParameterFileError>(view.error().value));
     EXPECT_EQ(debug_string(view.error()), "ParameterFile(RemoteFetchDisabled)");
   }
   expect_served(0, kSmallBuiltin);

@@ -97,7 +97,7 @@ struct SmallSrs {
     return [log = log, mutex = log_mutex, name = std::move(name), bytes = std::move(bytes)] {
       std::lock_guard lock(*mutex);
       log->push_back(name);
-      return Result<ParameterBytes, ParameterLoaderError>(bytes);
+      return Result<std::vector<uint8_t>, ParameterFileError>(bytes);
     };
   }
 

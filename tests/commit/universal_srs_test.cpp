@@ -148,8 +148,8 @@ TEST_F(UniversalSrsSmallDeathTest, LoadingStopsOnAnUnusableSrs) {
 TEST(BuiltinParameterBufferDeathTest, LoaderFailureStopsWithTheBuffersText) {
   BuiltinParameterBuffer buffer(
       [] {
-        return Result<ParameterBytes, ParameterLoaderError>(
-            Err{ParameterLoaderError{"Expected size of 3, found size of 2", "SizeMismatch(3, 2)"}});
+        return Result<std::vector<uint8_t>, ParameterFileError>(
+            Err{ParameterFileError{ParameterFileError::SizeMismatch{3, 2}}});
       },
       "Failed to load powers of beta in universal SRS");
   EXPECT_DEATH((void)buffer.bytes(), "Failed to load powers of beta in universal SRS: SizeMismatch\\(3, 2\\)");
@@ -161,7 +161,7 @@ TEST(BuiltinParameterBuffer, LoadsOnceForConcurrentFirstUsers) {
       [&] {
         ++calls;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return Result<ParameterBytes, ParameterLoaderError>(ParameterBytes{1, 2, 3});
+        return Result<std::vector<uint8_t>, ParameterFileError>(std::vector<uint8_t>{1, 2, 3});
       },
       "unused");
   std::vector<std::thread> users;
