@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "commit/evaluation_domain.h"
@@ -105,6 +106,19 @@ TEST_F(StandInSrs, InverseFftOfThePowersIsTheLagrangeBasis) {
     const mpz_class l = mod_r(w * (pow_r(beta(), n) - 1) * inv_r(mpz_class(n) * (beta() - w)));
     EXPECT_EQ(g1_to_affine(basis[i]), g1_times(l)) << "Lagrange point " << i;
   }
+}
+
+TEST(UniversalSrsCellTest, ConcurrentUsersShareOneFilling) {
+  UniversalSrsCell cell;
+  std::vector<const UniversalSRS*> seen(4, nullptr);
+  std::vector<std::thread> users;
+  for (std::size_t i = 0; i < seen.size(); ++i) users.emplace_back([&, i] { seen[i] = &cell.get_or_init(); });
+  for (auto& u : users) u.join();
+  for (const UniversalSRS* p : seen) EXPECT_EQ(p, seen[0]);
+  ASSERT_TRUE(cell.slot().has_value());
+  auto g = seen[0]->powers->copy_powers_for_range(0, 1);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g.value()[0], g1_times(1));
 }
 
 TEST(ProgramSrsSources, FilesCoverEveryDegreeBeyondTheCompiledInPowers) {
