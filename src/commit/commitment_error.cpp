@@ -6,23 +6,6 @@
 
 namespace zuro {
 
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-std::string quoted(const std::string& text) {
-  std::string out;
-  append_quoted(text, out);
-  return out;
-}
-
-}  // namespace
-
 std::string to_string(const CommitmentError& e) {
   using E = CommitmentError;
   using std::to_string;

@@ -4,23 +4,6 @@
 
 namespace zuro {
 
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-std::string quoted(std::string_view text) {
-  std::string out;
-  append_quoted(text, out);
-  return out;
-}
-
-}  // namespace
-
 std::string to_string(const ParameterFileError& e) {
   using E = ParameterFileError;
   using std::to_string;
