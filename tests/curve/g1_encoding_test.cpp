@@ -10,6 +10,7 @@
 #include "curve/g1_encoding.h"
 #include "curve/g1_from_x.h"
 #include "point_oracle.h"
+#include "point_read_case.h"
 
 namespace zuro::testing {
 namespace {
@@ -100,28 +101,12 @@ TEST(G1Readers, RoundTripsOfSubgroupPoints) {
   }
 }
 
-struct ReadCase {
-  std::string name;
-  std::vector<uint8_t> input;
-  Compress compress;
-  Validate validate;
-  std::optional<G1Affine> point;  // absent: the read fails with `error`
-  std::string error;
-  std::size_t remaining_after;
-};
+using ReadCase = PointReadCase<G1Affine>;
 
 void run(const ReadCase& c) {
-  SCOPED_TRACE(c.name);
-  ByteCursor cursor(c.input);
-  auto got = read_g1_affine(cursor, c.compress, c.validate);
-  if (c.point) {
-    ASSERT_TRUE(got) << error_text(got.error());
-    EXPECT_EQ(got.value(), *c.point);
-  } else {
-    ASSERT_FALSE(got);
-    EXPECT_EQ(error_text(got.error()), c.error);
-  }
-  EXPECT_EQ(cursor.size(), c.remaining_after);
+  run_read_case(c, [](ByteCursor& cursor, Compress compress, Validate validate) {
+    return read_g1_affine(cursor, compress, validate);
+  });
 }
 
 TEST(G1Readers, CompressedCases) {

@@ -9,6 +9,7 @@
 #include "curve/g2_encoding.h"
 #include "curve/larger_root.h"
 #include "point_oracle.h"
+#include "point_read_case.h"
 
 namespace zuro::testing {
 namespace {
@@ -26,28 +27,12 @@ std::vector<uint8_t> uncompressed_bytes(const Fq2Int& x, const Fq2Int& y, uint8_
   return concat(concat(fq_bytes(x.c0), fq_bytes(x.c1)), concat(fq_bytes(y.c0), fq_bytes(y.c1, flags)));
 }
 
-struct ReadCase {
-  std::string name;
-  std::vector<uint8_t> input;
-  Compress compress;
-  Validate validate;
-  std::optional<G2Affine> point;  // absent: the read fails with `error`
-  std::string error;
-  std::size_t remaining_after;
-};
+using ReadCase = PointReadCase<G2Affine>;
 
 void run(const ReadCase& c) {
-  SCOPED_TRACE(c.name);
-  ByteCursor cursor(c.input);
-  auto got = read_g2_affine(cursor, c.compress, c.validate);
-  if (c.point) {
-    ASSERT_TRUE(got) << error_text(got.error());
-    EXPECT_EQ(got.value(), *c.point);
-  } else {
-    ASSERT_FALSE(got);
-    EXPECT_EQ(error_text(got.error()), c.error);
-  }
-  EXPECT_EQ(cursor.size(), c.remaining_after);
+  run_read_case(c, [](ByteCursor& cursor, Compress compress, Validate validate) {
+    return read_g2_affine(cursor, compress, validate);
+  });
 }
 
 TEST(G2Readers, TableOfInputs) {
