@@ -5,7 +5,7 @@
 
 #include "field/fr_batch_inverse.h"
 #include "field/fr_random.h"
-#include "field/os_random_source.h"
+#include "base/os_random_source.h"
 
 namespace zuro {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "curve/g1.h"
 #include "curve/g2.h"
-#include "field/byte_cursor.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/byte_cursor.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

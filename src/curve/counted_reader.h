@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "field/byte_cursor.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/byte_cursor.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

@@ -1,7 +1,7 @@
 #include "curve/edwards.h"
 
-#include "field/bit_iterator.h"
-#include "field/invariant_stop.h"
+#include "base/bit_iterator.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "curve/edwards.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

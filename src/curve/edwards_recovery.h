@@ -6,7 +6,7 @@
 #include <string>
 
 #include "curve/edwards.h"
-#include "field/result.h"
+#include "base/result.h"
 
 namespace zuro {
 

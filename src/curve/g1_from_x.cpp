@@ -2,7 +2,7 @@
 
 #include "curve/larger_root.h"
 #include "field/fq_sqrt.h"
-#include "field/invariant_stop.h"
+#include "base/invariant_stop.h"
 #include "field/legendre.h"
 
 namespace zuro {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "curve/g1.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

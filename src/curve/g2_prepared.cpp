@@ -1,7 +1,7 @@
 #include "curve/g2_prepared.h"
 
 #include "curve/pairing_constants.h"
-#include "field/bit_iterator.h"
+#include "base/bit_iterator.h"
 
 namespace zuro {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "curve/g2.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "field/invariant_stop.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 namespace {

@@ -1,6 +1,6 @@
 #include "curve/glv_scalar.h"
 
-#include "field/invariant_stop.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 

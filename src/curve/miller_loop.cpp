@@ -1,8 +1,8 @@
 #include "curve/miller_loop.h"
 
 #include "curve/pairing_constants.h"
-#include "field/bit_iterator.h"
-#include "field/invariant_stop.h"
+#include "base/bit_iterator.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "curve/coordinate_field.h"
-#include "field/bit_iterator.h"
-#include "field/invariant_stop.h"
+#include "base/bit_iterator.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 

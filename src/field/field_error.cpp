@@ -25,4 +25,6 @@ std::string to_string(const FieldError& e) {
   return out;
 }
 
+IoError field_error_to_io_error(FieldError e) { return {IoErrorKind::Other, to_string(e)}; }
+
 }  // namespace zuro

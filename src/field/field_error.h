@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/io_error.h"
+
 namespace zuro {
 
 struct FieldError {
@@ -30,5 +32,8 @@ struct FieldError {
 // Appends the display text of e to out.
 void fmt_field_error(const FieldError& e, std::string& out);
 std::string to_string(const FieldError& e);
+
+// Kind Other with the display text of e, for readers that report through IoError.
+IoError field_error_to_io_error(FieldError e);
 
 }  // namespace zuro

@@ -1,6 +1,6 @@
 #include "field/fq12.h"
 
-#include "field/bit_iterator.h"
+#include "base/bit_iterator.h"
 #include "field/frobenius_coeffs.h"
 
 namespace zuro {

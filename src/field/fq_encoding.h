@@ -7,12 +7,12 @@
 #include <span>
 #include <utility>
 
-#include "field/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "field/fq.h"
-#include "field/io_error.h"
+#include "base/io_error.h"
 #include "field/point_flags.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

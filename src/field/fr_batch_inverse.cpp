@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "field/available_threads.h"
-#include "field/invariant_stop.h"
-#include "field/thread_pool.h"
+#include "base/available_threads.h"
+#include "base/invariant_stop.h"
+#include "base/thread_pool.h"
 
 namespace zuro {
 

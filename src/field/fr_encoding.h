@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "field/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "field/fr.h"
-#include "field/io_error.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/io_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 

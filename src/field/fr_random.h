@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "field/fr.h"
-#include "field/random_source.h"
+#include "base/random_source.h"
 
 namespace zuro {
 

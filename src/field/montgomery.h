@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "field/bigint.h"
-#include "field/bit_iterator.h"
+#include "base/bit_iterator.h"
 #include "field/montgomery_x86_addsub.h"
 #include "field/montgomery_x86_adx.h"
 #include "field/safegcd.h"

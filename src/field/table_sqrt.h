@@ -16,7 +16,7 @@
 #include <optional>
 #include <span>
 
-#include "field/invariant_stop.h"
+#include "base/invariant_stop.h"
 #include "field/legendre.h"
 #include "field/montgomery.h"
 

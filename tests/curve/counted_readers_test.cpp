@@ -10,7 +10,7 @@
 #include "curve/counted_reader.h"
 #include "curve/g1_encoding.h"
 #include "curve/g2_encoding.h"
-#include "point_oracle.h"
+#include "support/point_oracle.h"
 
 namespace zuro::testing {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "curve/edwards.h"
 #include "curve/edwards_encoding.h"
-#include "curve/edwards_gmp_oracle.h"
+#include "support/edwards_gmp_oracle.h"
 #include "curve/edwards_recovery.h"
-#include "field/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "field/fr_encoding.h"
 #include "field/fr_sqrt.h"
-#include "field/invariant_stop.h"
+#include "base/invariant_stop.h"
 
 namespace zuro {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "curve/g1_encoding.h"
 #include "curve/g1_from_x.h"
-#include "point_oracle.h"
-#include "point_read_case.h"
+#include "support/point_oracle.h"
+#include "support/point_read_case.h"
 
 namespace zuro::testing {
 namespace {

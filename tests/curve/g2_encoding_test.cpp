@@ -8,8 +8,8 @@
 
 #include "curve/g2_encoding.h"
 #include "curve/larger_root.h"
-#include "point_oracle.h"
-#include "point_read_case.h"
+#include "support/point_oracle.h"
+#include "support/point_read_case.h"
 
 namespace zuro::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "curve/glv.h"
-#include "field/gmp_oracle.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro {
 namespace {

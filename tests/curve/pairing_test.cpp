@@ -12,8 +12,8 @@
 
 #include "curve/pairing.h"
 #include "curve/pairing_constants.h"
-#include "field/tower_samples.h"
-#include "field/tower_vectors.h"
+#include "support/tower_samples.h"
+#include "support/tower_vectors.h"
 
 namespace zuro::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "curve/g2_encoding.h"
 #include "curve/g2_subgroup.h"
 #include "field/fq_encoding.h"
-#include "point_oracle.h"
+#include "support/point_oracle.h"
 
 namespace zuro::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "field/gmp_oracle.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "field/field_error.h"
-#include "field/io_error.h"
-#include "field/result.h"
-#include "field/serialization_error.h"
+#include "base/io_error.h"
+#include "base/result.h"
+#include "base/serialization_error.h"
 
 namespace zuro {
 namespace {

@@ -1,8 +1,8 @@
 // Fq2 = Fq[u]/(u^2 + 5): known answers, laws on random values and the reference vectors.
 #include <gtest/gtest.h>
 
-#include "field/tower_samples.h"
-#include "field/tower_vectors.h"
+#include "support/tower_samples.h"
+#include "support/tower_vectors.h"
 
 namespace zuro::testing {
 namespace {

@@ -2,8 +2,8 @@
 // reference vectors.
 #include <gtest/gtest.h>
 
-#include "field/tower_samples.h"
-#include "field/tower_vectors.h"
+#include "support/tower_samples.h"
+#include "support/tower_vectors.h"
 
 namespace zuro::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "field/fq_encoding.h"
-#include "field/gmp_oracle.h"
-#include "field/le_bytes_oracle.h"
+#include "support/gmp_oracle.h"
+#include "support/le_bytes_oracle.h"
 
 namespace zuro::testing {
 namespace {

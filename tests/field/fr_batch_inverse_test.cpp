@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "field/gmp_oracle.h"
-#include "field/thread_pool.h"
+#include "support/gmp_oracle.h"
+#include "base/thread_pool.h"
 
 namespace zuro::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "field/os_random_source.h"
+#include "base/os_random_source.h"
 
 namespace zuro {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "field/frobenius_coeffs.h"
-#include "field/tower_samples.h"
-#include "field/tower_vectors.h"
+#include "support/tower_samples.h"
+#include "support/tower_vectors.h"
 
 namespace zuro::testing {
 namespace {

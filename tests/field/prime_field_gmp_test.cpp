@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "field/gmp_oracle.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro::testing {
 namespace {

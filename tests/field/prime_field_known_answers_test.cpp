@@ -2,7 +2,7 @@
 // conversions at the modulus, the root of unity, and the shortcuts of the inversion.
 #include <gtest/gtest.h>
 
-#include "field/gmp_oracle.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "field/fq2_sqrt.h"
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
-#include "field/gmp_oracle.h"
+#include "support/gmp_oracle.h"
 #include "field/legendre.h"
 
 namespace zuro::testing {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "field/thread_pool.h"
+#include "base/thread_pool.h"
 
 namespace zuro::srsgen {
 

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "commit/sha256.h"
+#include "field/sha256.h"
 #include "curve/g1_encoding.h"
 #include "curve/glv.h"
-#include "field/os_random_source.h"
+#include "base/os_random_source.h"
 #include "srs_generator/fixed_base_table.h"
 #include "srs_generator/self_check.h"
 #include "srs_generator/srs_items.h"

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "commit/msm.h"
+#include "commit/msm/msm.h"
 #include "curve/g1_encoding.h"
 #include "curve/g2_encoding.h"
 #include "curve/glv.h"
 #include "curve/pairing.h"
 #include "field/fr_random.h"
-#include "field/os_random_source.h"
-#include "field/thread_pool.h"
+#include "base/os_random_source.h"
+#include "base/thread_pool.h"
 
 namespace zuro::srsgen {
 

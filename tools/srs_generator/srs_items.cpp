@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "commit/sha256.h"
+#include "field/sha256.h"
 #include "curve/g1_encoding.h"
 #include "curve/glv.h"
 #include "field/fq_encoding.h"
-#include "field/invariant_stop.h"
-#include "field/thread_pool.h"
+#include "base/invariant_stop.h"
+#include "base/thread_pool.h"
 
 namespace zuro::srsgen {
 

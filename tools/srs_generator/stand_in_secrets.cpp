@@ -1,6 +1,6 @@
 #include "srs_generator/stand_in_secrets.h"
 
-#include "commit/sha256.h"
+#include "field/sha256.h"
 
 namespace zuro::srsgen {
 

@@ -1,0 +1,61 @@
+#include "commit/srs/program_srs_sources.h"
+
+#include "commit/srs/builtin_parameter_buffer.h"
+#include "commit/params/parameter_items.h"
+#include "commit/params/parameter_loaders.h"
+
+namespace zuro {
+
+namespace {
+
+constexpr const char* kPowersFailure = "Failed to load powers of beta in universal SRS";
+constexpr const char* kGammaFailure = "Failed to load powers of beta wrt gamma * G in universal SRS";
+constexpr const char* kNegativeFailure = "Failed to load negative powers of beta in universal SRS";
+
+}  // namespace
+
+// Each buffer lives for the whole process and is filled on its first use.
+std::span<const uint8_t> builtin_powers_of_beta_g() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::PowersOfBetaG>, kPowersFailure);
+  return buffer.bytes();
+}
+std::span<const uint8_t> builtin_shifted_powers_of_beta_g() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::ShiftedPowersOfBetaG>, kPowersFailure);
+  return buffer.bytes();
+}
+std::span<const uint8_t> builtin_powers_of_beta_times_gamma_g() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::PowersOfBetaTimesGammaG>, kGammaFailure);
+  return buffer.bytes();
+}
+std::span<const uint8_t> builtin_negative_powers_of_beta_h() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::NegativePowersOfBetaH>, kNegativeFailure);
+  return buffer.bytes();
+}
+std::span<const uint8_t> builtin_beta_h() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::BetaH>, kNegativeFailure);
+  return buffer.bytes();
+}
+
+std::shared_ptr<const SrsSources> program_srs_sources() {
+  static const std::shared_ptr<const SrsSources> sources = [] {
+    auto s = std::make_shared<SrsSources>();
+    s->powers_of_beta_g = builtin_powers_of_beta_g;
+    s->shifted_powers_of_beta_g = builtin_shifted_powers_of_beta_g;
+    s->powers_of_beta_times_gamma_g = builtin_powers_of_beta_times_gamma_g;
+    s->negative_powers_of_beta_h = builtin_negative_powers_of_beta_h;
+    s->beta_h = builtin_beta_h;
+    // Every degree that has a file, from twice the compiled-in count to the maximum.
+    for (uint64_t degree = 2 * kBuiltinPowersCount; degree <= MAX_POWERS; degree *= 2) {
+      if (const auto file = powers_file_of_degree(degree)) {
+        s->powers_files[degree] = [file = *file] { return read_parameter_file(file); };
+      }
+      if (const auto file = shifted_powers_file_of_degree(degree)) {
+        s->shifted_powers_files[degree] = [file = *file] { return read_parameter_file(file); };
+      }
+    }
+    return std::shared_ptr<const SrsSources>(std::move(s));
+  }();
+  return sources;
+}
+
+}  // namespace zuro
