@@ -23,20 +23,19 @@ bool parse_decimal_size(std::string_view text, uint64_t& value, std::string& err
     error = "cannot parse integer from empty string";
     return false;
   }
+  // "18446744073709551616x" overflows before it reaches the "x".
   uint64_t v = 0;
-  bool overflow = false;
   for (char c : text) {
     if (c < '0' || c > '9') {
       error = "invalid digit found in string";
       return false;
     }
     const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (v > (UINT64_MAX - digit) / 10) overflow = true;
+    if (v > (UINT64_MAX - digit) / 10) {
+      error = "number too large to fit in target type";
+      return false;
+    }
     v = v * 10 + digit;
-  }
-  if (overflow) {
-    error = "number too large to fit in target type";
-    return false;
   }
   value = v;
   return true;

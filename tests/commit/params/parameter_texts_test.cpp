@@ -96,17 +96,29 @@ TEST(ParameterMetadata, DecimalSizes) {
     std::string error;
   } cases[] = {{"0", true, 0, ""},
                {"+12", true, 12, ""},
+               {"007", true, 7, ""},
                {"18446744073709551615", true, UINT64_MAX, ""},
                {"18446744073709551616", false, 0, "number too large to fit in target type"},
+               {"99999999999999999999", false, 0, "number too large to fit in target type"},
+               // The first fault from the left decides the text.
+               {"18446744073709551616x", false, 0, "number too large to fit in target type"},
+               {"184467440737095516150", false, 0, "number too large to fit in target type"},
+               {"1844674407370955161x6", false, 0, "invalid digit found in string"},
+               {"12x", false, 0, "invalid digit found in string"},
+               {"x18446744073709551616", false, 0, "invalid digit found in string"},
                {"", false, 0, "cannot parse integer from empty string"},
                {"+", false, 0, "cannot parse integer from empty string"},
+               {"-", false, 0, "invalid digit found in string"},
+               {"-1", false, 0, "invalid digit found in string"},
+               {"++1", false, 0, "invalid digit found in string"},
+               {" 1", false, 0, "invalid digit found in string"},
                {"1.5", false, 0, "invalid digit found in string"}};
   for (const auto& c : cases) {
     uint64_t value = 0;
     std::string error;
     EXPECT_EQ(parse_decimal_size(c.text, value, error), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(value, c.value);
-    else EXPECT_EQ(error, c.error);
+    if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+    else EXPECT_EQ(error, c.error) << c.text;
   }
 }
 
