@@ -16,8 +16,9 @@ namespace zuro {
 struct BoundedFile {
   // The whole file when its size is at most the limit; otherwise empty.
   std::vector<uint8_t> bytes;
-  // The file's size: the system's figure for a regular file (read or not); for other files
-  // the bytes read, which stops at limit + 1.
+  // The file's size. A regular file that the system reports larger than the limit is not read
+  // and has the system's figure; otherwise this is the number of bytes read, which stops at
+  // limit + 1 (at limit when the limit is SIZE_MAX).
   uint64_t size = 0;
 };
 

@@ -32,10 +32,18 @@ class FileDescriptor {
   int fd_;
 };
 
+// Opening a FIFO or a device can wait, and a signal then interrupts it.
+int open_for_reading(const std::filesystem::path& path) {
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
 Result<BoundedFile, IoError> read_file_within(const std::filesystem::path& path, std::size_t limit) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor fd(open_for_reading(path));
   if (fd.get() < 0) return Err{io_error_from_errno(errno)};
 
   BoundedFile file;
@@ -61,9 +69,10 @@ Result<BoundedFile, IoError> read_file_within(const std::filesystem::path& path,
     if (got == 0) break;
     file.bytes.insert(file.bytes.end(), buffer, buffer + got);
   }
-  // A regular file that changed size while being read reports what was read.
+  // What was read counts, not the system's figure: a file may change while being read, and
+  // some regular files (under /proc) report size 0.
   file.size = file.bytes.size();
-  if (file.size > limit) file.bytes.clear();
+  if (file.size > limit) file.bytes = std::vector<uint8_t>();  // gives the memory back
   return file;
 }
 

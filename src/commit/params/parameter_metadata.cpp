@@ -23,20 +23,19 @@ bool parse_decimal_size(std::string_view text, uint64_t& value, std::string& err
     error = "cannot parse integer from empty string";
     return false;
   }
+  // "18446744073709551616x" overflows before it reaches the "x".
   uint64_t v = 0;
-  bool overflow = false;
   for (char c : text) {
     if (c < '0' || c > '9') {
       error = "invalid digit found in string";
       return false;
     }
     const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (v > (UINT64_MAX - digit) / 10) overflow = true;
+    if (v > (UINT64_MAX - digit) / 10) {
+      error = "number too large to fit in target type";
+      return false;
+    }
     v = v * 10 + digit;
-  }
-  if (overflow) {
-    error = "number too large to fit in target type";
-    return false;
   }
   value = v;
   return true;
@@ -56,9 +55,16 @@ ParameterMetadata read_parameter_metadata(std::string_view text) {
   const nlohmann::json& size = is_object && metadata.contains("size") ? metadata["size"] : kNull;
   ParameterMetadata out;
   out.checksum = checksum.get<std::string>();
-  std::string error;
-  // The size goes through its JSON rendering, so a quoted size fails like any other text.
-  if (!parse_decimal_size(size.dump(), out.size, error)) stop_with("Failed to retrieve the file size", error);
+  // Only a whole number of at least zero is a size; "-0" reaches here as a signed integer. Any
+  // other value (text, fraction, negative number, null, array, object) fails with the text that
+  // parsing its JSON rendering gives. It is not rendered: rendering recurses into nested values.
+  if (size.is_number_unsigned()) {
+    out.size = size.get<uint64_t>();
+  } else if (size.is_number_integer() && size.get<int64_t>() >= 0) {
+    out.size = static_cast<uint64_t>(size.get<int64_t>());
+  } else {
+    stop_with("Failed to retrieve the file size", "invalid digit found in string");
+  }
   return out;
 }
 

@@ -19,7 +19,7 @@ ParameterMetadata read_parameter_metadata(std::string_view text);
 
 // Parses an unsigned decimal size: an optional "+", then digits only. The error texts are
 // "cannot parse integer from empty string", "invalid digit found in string" and "number too
-// large to fit in target type".
+// large to fit in target type"; the first fault from the left decides which.
 bool parse_decimal_size(std::string_view text, uint64_t& value, std::string& error);
 
 // name.usrs.<first 7 characters of checksum>, or name.usrs when the checksum has fewer than

@@ -1,11 +1,13 @@
-// The file loaders under a temporary home directory: missing files, wrong sizes and bytes, a
-// directory in place of a file, and the warning's exact bytes.
+// The file loaders under a temporary home directory: missing files, wrong sizes (sparse and
+// endless files among them) and bytes, a directory in place of a file, and the warning's exact
+// bytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -90,13 +92,42 @@ TEST_F(TemporaryHome, MissingFileWarnsAndRefusesToFetch) {
   EXPECT_FALSE(fs::exists(home_ / ".zuro")) << "nothing is created";
 }
 
+// A file of the wrong size is neither hashed nor read whole: one that only claims a huge size
+// (sparse) or never ends (a device) must not exhaust memory.
 TEST_F(TemporaryHome, WrongSizeIsFoundBeforeHashing) {
-  write_file(resources() / powers16_file_name(), std::vector<uint8_t>(3145735, 0));
-  auto result = read_parameter_file(ParameterFile::PowersOfBeta16);
-  ASSERT_FALSE(result.has_value());
-  ASSERT_TRUE(result.error().is<ParameterFileError::SizeMismatch>());
-  EXPECT_EQ(result.error().as<ParameterFileError::SizeMismatch>().expected, 3145736u);
-  EXPECT_EQ(result.error().as<ParameterFileError::SizeMismatch>().found, 3145735u);
+  constexpr uint64_t kExpected = 3145736;
+  constexpr uint64_t kTiB = uint64_t{1} << 40;
+  const fs::path path = resources() / powers16_file_name();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    uint64_t found;
+  } cases[] = {
+      {"one byte short", [&] { write_file(path, std::vector<uint8_t>(kExpected - 1, 0)); }, kExpected - 1},
+      {"one byte long", [&] { write_file(path, std::vector<uint8_t>(kExpected + 1, 0)); }, kExpected + 1},
+      {"sparse 1 TiB",
+       [&] {
+         write_file(path, {});
+         fs::resize_file(path, kTiB);
+       },
+       kTiB},
+      {"link to /dev/zero",
+       [&] {
+         fs::create_directories(path.parent_path());
+         fs::create_symlink("/dev/zero", path);
+       },
+       kExpected + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    c.make();
+    auto result = read_parameter_file(ParameterFile::PowersOfBeta16);
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(result.error().is<ParameterFileError::SizeMismatch>()) << to_string(result.error());
+    EXPECT_EQ(result.error().as<ParameterFileError::SizeMismatch>().expected, kExpected);
+    EXPECT_EQ(result.error().as<ParameterFileError::SizeMismatch>().found, c.found);
+  }
 }
 
 TEST_F(TemporaryHome, ChangedByteIsAChecksumMismatch) {

@@ -36,22 +36,56 @@ TEST(ParameterFileError, FromIoCarriesTheDebugText) {
   EXPECT_EQ(to_string(e), "std::io: IoError { kind: UnexpectedEof, message: \"failed to fill whole buffer\" }");
 }
 
+// Nested arrays deep enough to overflow the stack of any recursive walk over them.
+std::string deeply_nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+constexpr std::size_t kDeep = 100000;
+
 TEST(ParameterMetadata, ReadsChecksumAndSize) {
-  const ParameterMetadata m = read_parameter_metadata("{\n  \"checksum\": \"abc\",\n  \"size\": 192\n}");
-  EXPECT_EQ(m.checksum, "abc");
-  EXPECT_EQ(m.size, 192u);
+  const struct {
+    std::string text;
+    uint64_t size;
+  } cases[] = {
+      {"{\n  \"checksum\": \"abc\",\n  \"size\": 192\n}", 192},
+      {"{\"checksum\": \"abc\", \"size\": 0}", 0},
+      {"{\"checksum\": \"abc\", \"size\": -0}", 0},
+      {"{\"checksum\": \"abc\", \"size\": 18446744073709551615}", UINT64_MAX},
+      {"{\"checksum\": \"abc\", \"size\": 7, \"other\": " + deeply_nested(kDeep) + "}", 7},
+  };
+  for (const auto& c : cases) {
+    const ParameterMetadata m = read_parameter_metadata(c.text);
+    EXPECT_EQ(m.checksum, "abc") << c.text.substr(0, 80);
+    EXPECT_EQ(m.size, c.size) << c.text.substr(0, 80);
+  }
 }
 
 TEST(ParameterMetadata, MalformedMetadataStops) {
-  EXPECT_DEATH((void)read_parameter_metadata("{"), "Metadata was not well-formatted: ");
-  EXPECT_DEATH((void)read_parameter_metadata("{\"size\": 1}"), "Failed to parse checksum");
-  EXPECT_DEATH((void)read_parameter_metadata("{\"checksum\": 5, \"size\": 1}"), "Failed to parse checksum");
-  EXPECT_DEATH((void)read_parameter_metadata("{\"checksum\": \"a\", \"size\": \"1\"}"),
-               "Failed to retrieve the file size: invalid digit found in string");
-  EXPECT_DEATH((void)read_parameter_metadata("{\"checksum\": \"a\"}"),
-               "Failed to retrieve the file size: invalid digit found in string");
-  EXPECT_DEATH((void)read_parameter_metadata("{\"checksum\": \"a\", \"size\": -1}"),
-               "Failed to retrieve the file size: invalid digit found in string");
+  const std::string kBadSize = "Failed to retrieve the file size: invalid digit found in string";
+  const struct {
+    std::string text;
+    std::string message;  // a regular expression for the stop's text
+  } cases[] = {
+      {"{", "Metadata was not well-formatted: "},
+      {"{\"size\": 1}", "Failed to parse checksum"},
+      {"{\"checksum\": 5, \"size\": 1}", "Failed to parse checksum"},
+      {"{\"checksum\": " + deeply_nested(kDeep) + ", \"size\": 1}", "Failed to parse checksum"},
+      {deeply_nested(kDeep), "Failed to parse checksum"},
+      {"{\"checksum\": \"a\"}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": \"1\"}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": -1}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": 1.0}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": 1e3}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": -0.0}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": 18446744073709551616}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": null}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": true}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": [1]}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": {\"size\": 1}}", kBadSize},
+      {"{\"checksum\": \"a\", \"size\": " + deeply_nested(kDeep) + "}", kBadSize},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH((void)read_parameter_metadata(c.text), c.message) << c.text.substr(0, 80);
+  }
 }
 
 TEST(ParameterMetadata, DecimalSizes) {
@@ -62,17 +96,29 @@ TEST(ParameterMetadata, DecimalSizes) {
     std::string error;
   } cases[] = {{"0", true, 0, ""},
                {"+12", true, 12, ""},
+               {"007", true, 7, ""},
                {"18446744073709551615", true, UINT64_MAX, ""},
                {"18446744073709551616", false, 0, "number too large to fit in target type"},
+               {"99999999999999999999", false, 0, "number too large to fit in target type"},
+               // The first fault from the left decides the text.
+               {"18446744073709551616x", false, 0, "number too large to fit in target type"},
+               {"184467440737095516150", false, 0, "number too large to fit in target type"},
+               {"1844674407370955161x6", false, 0, "invalid digit found in string"},
+               {"12x", false, 0, "invalid digit found in string"},
+               {"x18446744073709551616", false, 0, "invalid digit found in string"},
                {"", false, 0, "cannot parse integer from empty string"},
                {"+", false, 0, "cannot parse integer from empty string"},
+               {"-", false, 0, "invalid digit found in string"},
+               {"-1", false, 0, "invalid digit found in string"},
+               {"++1", false, 0, "invalid digit found in string"},
+               {" 1", false, 0, "invalid digit found in string"},
                {"1.5", false, 0, "invalid digit found in string"}};
   for (const auto& c : cases) {
     uint64_t value = 0;
     std::string error;
     EXPECT_EQ(parse_decimal_size(c.text, value, error), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(value, c.value);
-    else EXPECT_EQ(error, c.error);
+    if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+    else EXPECT_EQ(error, c.error) << c.text;
   }
 }
 
