@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "commit/domain/derange.h"
@@ -61,10 +60,8 @@ void fft_in_place_with_precomputation(const EvaluationDomain& domain, std::span<
   if (!t) stop_on_broken_invariant(kUnwrapNoneMessage);
   const std::size_t n = values.size();
   if (n != domain.size) {
-    char message[128];
-    std::snprintf(message, sizeof message, "FFT input of %zu values over a domain of %llu points", n,
-                  static_cast<unsigned long long>(domain.size));
-    stop_on_broken_invariant(message);
+    stop_on_broken_invariant_f("FFT input of %zu values over a domain of %llu points", n,
+                               static_cast<unsigned long long>(domain.size));
   }
   // A one-thread pool allows exactly one thread; asking the machine costs system calls.
   const std::size_t threads = current_num_threads() == 1 ? 1 : max_available_threads();

@@ -1,7 +1,6 @@
 #include "commit/domain/ifft_g1.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "commit/domain/derange.h"
@@ -50,10 +49,8 @@ void ifft_g1_in_place(const EvaluationDomain& domain, std::span<G1Projective> po
   if (!table) stop_on_broken_invariant(kUnwrapNoneMessage);
   const std::size_t n = points.size();
   if (n != domain.size) {
-    char message[128];
-    std::snprintf(message, sizeof message, "inverse FFT input of %zu points over a domain of %llu points", n,
-                  static_cast<unsigned long long>(domain.size));
-    stop_on_broken_invariant(message);
+    stop_on_broken_invariant_f("inverse FFT input of %zu points over a domain of %llu points", n,
+                               static_cast<unsigned long long>(domain.size));
   }
   derange(points);
 
