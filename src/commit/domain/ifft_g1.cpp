@@ -1,6 +1,5 @@
 #include "commit/domain/ifft_g1.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "commit/domain/derange.h"
