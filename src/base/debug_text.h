@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace zuro {
 
@@ -17,13 +19,21 @@ inline std::string quoted(std::string_view text) {
   return out;
 }
 
-// Builds one visitor for std::visit from several lambdas, as the debug and display
-// writers of the error types do.
+// Builds one visitor for std::visit from several lambdas.
 template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// The text of whichever alternative `value` holds, from one writer per alternative, as the
+// display and debug writers of the error types build them. A writer may return a literal;
+// an alternative without a writer does not compile.
+template <class Variant, class... Writers>
+std::string visit_text(const Variant& value, Writers... writers) {
+  const Overloaded write{std::move(writers)...};
+  return std::visit([&](const auto& alternative) -> std::string { return write(alternative); }, value);
+}
 
 }  // namespace zuro

@@ -1,5 +1,6 @@
 #include "base/invariant_stop.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,20 @@ void stop_on_broken_invariant(const char* message) {
   std::fputc('\n', stderr);
   std::fflush(stderr);
   std::abort();
+}
+
+void stop_on_broken_invariant_f(const char* format, ...) {
+  // A fixed buffer: stopping must not depend on the allocator.
+  char message[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  stop_on_broken_invariant(message);
+}
+
+void stop_on_index_out_of_bounds(std::size_t len, std::size_t index) {
+  stop_on_broken_invariant_f("index out of bounds: the len is %zu but the index is %zu", len, index);
 }
 
 }  // namespace zuro

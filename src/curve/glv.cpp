@@ -1,7 +1,6 @@
 #include "curve/glv.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/invariant_stop.h"
 
@@ -9,12 +8,6 @@ namespace zuro {
 namespace {
 
 constexpr std::size_t kTableSize = 8;
-
-[[noreturn]] void index_out_of_bounds(std::size_t len, std::size_t index) {
-  char message[96];
-  std::snprintf(message, sizeof message, "index out of bounds: the len is %zu but the index is %zu", len, index);
-  stop_on_broken_invariant(message);
-}
 
 // P, 3P, ..., 15P in affine form with a single inversion. The mixed additions need 2P in
 // affine form; instead of inverting its Z, the walk runs on the isomorphic curve
@@ -50,7 +43,7 @@ template <class F>
 inline void add_table_entry(std::span<const AffinePoint<F>> table, int32_t d, JacobianPoint<F>& acc) {
   if (d == 0) return;
   const std::size_t index = static_cast<std::size_t>(d < 0 ? -d : d) >> 1;
-  if (index >= table.size()) index_out_of_bounds(table.size(), index);
+  if (index >= table.size()) stop_on_index_out_of_bounds(table.size(), index);
   const AffinePoint<F>& entry = table[index];
   if (d > 0) {
     sw::add_assign_mixed(acc, entry);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace zuro {
 namespace {
 
 static_assert(ceil_log2(16384) == 14);
+static_assert(checked_next_power_of_two(16383) == 16384);
 
 TEST(CeilLog2, KnownValues) {
   struct Case {
@@ -35,6 +37,27 @@ TEST(CeilLog2, AroundEveryPowerOfTwo) {
       EXPECT_EQ(ceil_log2(p + 1), k + 1) << "k = " << k;
     }
   }
+}
+
+// The padded sizes of bases and reference strings: exact powers stay, others round up, and
+// nothing above 2^63 fits.
+TEST(CheckedNextPowerOfTwo, KnownValues) {
+  struct Case {
+    uint64_t n;
+    std::optional<uint64_t> expected;
+  };
+  const Case cases[] = {
+      {0, 1},
+      {1, 1},
+      {2, 2},
+      {3, 4},
+      {16384, 16384},
+      {16385, 32768},
+      {uint64_t{1} << 63, uint64_t{1} << 63},
+      {(uint64_t{1} << 63) + 1, std::nullopt},
+      {UINT64_MAX, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checked_next_power_of_two(c.n), c.expected) << "n = " << c.n;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/ceil_log2.h"
+#include "base/invariant_stop.h"
 #include "base/thread_pool.h"
 
 namespace zuro {
@@ -18,9 +19,6 @@ constexpr uint64_t reverse_bits_u64(uint64_t x) {
   x = ((x >> 4) & 0x0f0f0f0f0f0f0f0f) | ((x & 0x0f0f0f0f0f0f0f0f) << 4);
   return __builtin_bswap64(x);
 }
-
-// Stops the process for an index past the end of a slice.
-[[noreturn]] void stop_on_index_out_of_bounds(std::size_t len, std::size_t index);
 
 // Swaps a[i] with a[j], j = i with its lowest ceil_log2(n) bits reversed, for every
 // 0 < i < j < n - 1. Meant for power-of-two lengths; on any other length a partner index past

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "commit/domain/derange.h"
+#include "commit/domain/fft_passes.h"
 #include "base/thread_pool.h"
 
 namespace zuro::lanes8 {
 
 namespace {
 
-constexpr std::size_t kParallelGap = 1024;
+using fft_passes::kParallelGap;
 // Scheduling only: groups of eight values per task.
 constexpr std::size_t kGroupsPerTask = 256;
 

@@ -1,7 +1,6 @@
 #include "commit/domain/root_powers.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "base/ceil_log2.h"
 #include "base/invariant_stop.h"
@@ -47,10 +46,7 @@ std::vector<Fr> roots_of_unity(const EvaluationDomain& domain, const Fr& w) {
 void compute_powers_parallel(std::span<Fr> out, std::span<const Fr> powers) {
   const std::size_t L = powers.size();
   if (L >= 64 || out.size() != (std::size_t{1} << L)) {
-    char message[160];
-    std::snprintf(message, sizeof message, "assertion `left == right` failed\n  left: %zu\n right: 2^%zu", out.size(),
-                  L);
-    stop_on_broken_invariant(message);
+    stop_on_broken_invariant_f("assertion `left == right` failed\n  left: %zu\n right: 2^%zu", out.size(), L);
   }
   if (L <= kSerialLog) {
     serial_powers(out, L == 0 ? kFrOne : powers[0]);

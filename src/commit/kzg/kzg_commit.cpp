@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commit/msm/msm.h"
+#include "base/ceil_log2.h"
 #include "base/invariant_stop.h"
 #include "base/thread_pool.h"
 
@@ -30,14 +31,6 @@ std::vector<Uint256> coefficients_to_bigints(std::span<const Fr> coeffs) {
 }
 
 }  // namespace
-
-std::optional<uint64_t> checked_next_power_of_two(uint64_t n) {
-  if (n <= 1) return 1;
-  if (n > (uint64_t{1} << 63)) return std::nullopt;
-  uint64_t p = 1;
-  while (p < n) p <<= 1;
-  return p;
-}
 
 Result<std::pair<KZGCommitment, KZGRandomness>, CommitmentError> kzg_commit_lagrange(
     const LagrangeBasis& basis, std::span<const Fr> evaluations, std::optional<uint64_t> hiding_bound,

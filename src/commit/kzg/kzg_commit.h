@@ -31,7 +31,4 @@ Result<std::pair<KZGCommitment, KZGRandomness>, CommitmentError> kzg_commit_lagr
     const LagrangeBasis& basis, std::span<const Fr> evaluations, std::optional<uint64_t> hiding_bound,
     const std::atomic<bool>& terminator, RandomSource* rng);
 
-// The next power of two at or above n (1 for n = 0 and 1); none when it does not fit.
-std::optional<uint64_t> checked_next_power_of_two(uint64_t n);
-
 }  // namespace zuro

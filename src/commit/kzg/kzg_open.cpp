@@ -8,6 +8,7 @@
 #include "commit/poly/dense_polynomial.h"
 #include "commit/kzg/kzg_commit.h"
 #include "field/fr_batch_inverse.h"
+#include "base/ceil_log2.h"
 #include "base/thread_pool.h"
 
 namespace zuro {

@@ -1,7 +1,5 @@
 #include "commit/msm/msm_batch_add.h"
 
-#include <string>
-
 #include "curve/batch_add.h"
 #include "field/fq.h"
 #include "base/invariant_stop.h"
@@ -13,12 +11,6 @@ namespace {
 inline void prefetch_point(const G1Affine* p) {
   __builtin_prefetch(p);
   __builtin_prefetch(reinterpret_cast<const char*>(p) + 64);
-}
-
-[[noreturn]] void stop_index_out_of_range(std::size_t len, std::size_t index) {
-  const std::string text =
-      "index out of bounds: the len is " + std::to_string(len) + " but the index is " + std::to_string(index);
-  stop_on_broken_invariant(text.c_str());
 }
 
 Fq inverse_of_batch_product(const Fq& acc) {
@@ -34,8 +26,8 @@ void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPa
   const std::size_t n = pairs.size();
   if (n == 0) return;
   for (const auto& pair : pairs) {
-    if (pair.first >= bases.size()) stop_index_out_of_range(bases.size(), pair.first);
-    if (pair.second != kCopyPoint && pair.second >= bases.size()) stop_index_out_of_range(bases.size(), pair.second);
+    if (pair.first >= bases.size()) stop_on_index_out_of_bounds(bases.size(), pair.first);
+    if (pair.second != kCopyPoint && pair.second >= bases.size()) stop_on_index_out_of_bounds(bases.size(), pair.second);
   }
   const std::size_t start = points.size();
   scratch.clear();
@@ -64,8 +56,8 @@ void batch_add_in_place(std::span<G1Affine> points, std::span<const BatchAddPair
   const std::size_t n = pairs.size();
   if (n == 0) return;
   for (const auto& pair : pairs) {
-    if (pair.first >= points.size()) stop_index_out_of_range(points.size(), pair.first);
-    if (pair.second >= points.size()) stop_index_out_of_range(points.size(), pair.second);
+    if (pair.first >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.first);
+    if (pair.second >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.second);
     if (pair.first == pair.second) stop_on_broken_invariant("batched affine addition: a pair names one point twice");
   }
   Fq acc = kFqOne;

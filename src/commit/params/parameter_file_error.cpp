@@ -6,40 +6,32 @@ namespace zuro {
 
 std::string to_string(const ParameterFileError& e) {
   using E = ParameterFileError;
-  using std::to_string;
-  return std::visit(
-      Overloaded{
-          [](const E::ChecksumMismatch& v) {
-            return "expected checksum of " + v.expected + ", found checksum of " + v.found;
-          },
-          [](const E::Crate& v) { return std::string(v.source) + ": " + v.message; },
-          [](const E::Message& v) { return v.message; },
-          [](const E::RemoteFetchDisabled&) -> std::string {
-            return "Remote fetch is disabled, enable compiler flag for feature";
-          },
-          [](const E::SizeMismatch& v) {
-            return "Expected size of " + to_string(v.expected) + ", found size of " + to_string(v.found);
-          },
+  return visit_text(
+      e.value,
+      [](const E::ChecksumMismatch& v) {
+        return "expected checksum of " + v.expected + ", found checksum of " + v.found;
       },
-      e.value);
+      [](const E::Crate& v) { return std::string(v.source) + ": " + v.message; },
+      [](const E::Message& v) { return v.message; },
+      [](const E::RemoteFetchDisabled&) { return "Remote fetch is disabled, enable compiler flag for feature"; },
+      [](const E::SizeMismatch& v) {
+        return "Expected size of " + std::to_string(v.expected) + ", found size of " + std::to_string(v.found);
+      });
 }
 
 std::string debug_string(const ParameterFileError& e) {
   using E = ParameterFileError;
-  using std::to_string;
-  return std::visit(
-      Overloaded{
-          [](const E::ChecksumMismatch& v) {
-            return "ChecksumMismatch(" + quoted(v.expected) + ", " + quoted(v.found) + ")";
-          },
-          [](const E::Crate& v) { return "Crate(" + quoted(v.source) + ", " + quoted(v.message) + ")"; },
-          [](const E::Message& v) { return "Message(" + quoted(v.message) + ")"; },
-          [](const E::RemoteFetchDisabled&) -> std::string { return "RemoteFetchDisabled"; },
-          [](const E::SizeMismatch& v) {
-            return "SizeMismatch(" + to_string(v.expected) + ", " + to_string(v.found) + ")";
-          },
+  return visit_text(
+      e.value,
+      [](const E::ChecksumMismatch& v) {
+        return "ChecksumMismatch(" + quoted(v.expected) + ", " + quoted(v.found) + ")";
       },
-      e.value);
+      [](const E::Crate& v) { return "Crate(" + quoted(v.source) + ", " + quoted(v.message) + ")"; },
+      [](const E::Message& v) { return "Message(" + quoted(v.message) + ")"; },
+      [](const E::RemoteFetchDisabled&) { return "RemoteFetchDisabled"; },
+      [](const E::SizeMismatch& v) {
+        return "SizeMismatch(" + std::to_string(v.expected) + ", " + std::to_string(v.found) + ")";
+      });
 }
 
 ParameterFileError parameter_error_from_io(IoError error) {

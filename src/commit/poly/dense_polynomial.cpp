@@ -1,6 +1,5 @@
 #include "commit/poly/dense_polynomial.h"
 
-#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -18,11 +17,8 @@ constexpr std::size_t kTermsPerTask = 4096;
 }  // namespace
 
 void stop_on_length_mismatch(std::size_t left, std::size_t right) {
-  char message[160];
-  std::snprintf(message, sizeof message,
-                "assertion `left == right` failed: iterators must have the same length\n  left: %zu\n right: %zu", left,
-                right);
-  stop_on_broken_invariant(message);
+  stop_on_broken_invariant_f(
+      "assertion `left == right` failed: iterators must have the same length\n  left: %zu\n right: %zu", left, right);
 }
 
 bool DensePolynomial::is_zero() const {

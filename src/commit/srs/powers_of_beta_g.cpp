@@ -8,6 +8,7 @@
 #include "curve/counted_point_readers.h"
 #include "curve/g2_encoding.h"
 #include "base/byte_cursor.h"
+#include "base/ceil_log2.h"
 #include "base/invariant_stop.h"
 
 namespace zuro {
@@ -17,15 +18,6 @@ namespace {
 constexpr const char* kIncorrectNumberOfPowers = "Incorrect number of powers in the recovered SRS";
 
 Err<SrsError> fail(const char* text) { return Err{SrsError::message(text)}; }
-
-// The smallest power of two at or above x (1 for x <= 1); none when it does not fit.
-std::optional<uint64_t> checked_next_power_of_two(uint64_t x) {
-  if (x <= 1) return 1;
-  if (x > (uint64_t{1} << 63)) return std::nullopt;
-  uint64_t p = 1;
-  while (p < x) p <<= 1;
-  return p;
-}
 
 std::optional<uint64_t> checked_double(uint64_t x) {
   if (x > UINT64_MAX / 2) return std::nullopt;

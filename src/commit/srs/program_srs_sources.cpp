@@ -8,33 +8,32 @@ namespace zuro {
 
 namespace {
 
-constexpr const char* kPowersFailure = "Failed to load powers of beta in universal SRS";
-constexpr const char* kGammaFailure = "Failed to load powers of beta wrt gamma * G in universal SRS";
-constexpr const char* kNegativeFailure = "Failed to load negative powers of beta in universal SRS";
+constexpr char kPowersFailure[] = "Failed to load powers of beta in universal SRS";
+constexpr char kGammaFailure[] = "Failed to load powers of beta wrt gamma * G in universal SRS";
+constexpr char kNegativeFailure[] = "Failed to load negative powers of beta in universal SRS";
+
+// One buffer per item, living for the whole process and filled on its first use.
+template <CompiledInParameter Item, const char* FailureText>
+std::span<const uint8_t> builtin_item() {
+  static BuiltinParameterBuffer buffer(load_embedded_parameters<Item>, FailureText);
+  return buffer.bytes();
+}
 
 }  // namespace
 
-// Each buffer lives for the whole process and is filled on its first use.
 std::span<const uint8_t> builtin_powers_of_beta_g() {
-  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::PowersOfBetaG>, kPowersFailure);
-  return buffer.bytes();
+  return builtin_item<CompiledInParameter::PowersOfBetaG, kPowersFailure>();
 }
 std::span<const uint8_t> builtin_shifted_powers_of_beta_g() {
-  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::ShiftedPowersOfBetaG>, kPowersFailure);
-  return buffer.bytes();
+  return builtin_item<CompiledInParameter::ShiftedPowersOfBetaG, kPowersFailure>();
 }
 std::span<const uint8_t> builtin_powers_of_beta_times_gamma_g() {
-  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::PowersOfBetaTimesGammaG>, kGammaFailure);
-  return buffer.bytes();
+  return builtin_item<CompiledInParameter::PowersOfBetaTimesGammaG, kGammaFailure>();
 }
 std::span<const uint8_t> builtin_negative_powers_of_beta_h() {
-  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::NegativePowersOfBetaH>, kNegativeFailure);
-  return buffer.bytes();
+  return builtin_item<CompiledInParameter::NegativePowersOfBetaH, kNegativeFailure>();
 }
-std::span<const uint8_t> builtin_beta_h() {
-  static BuiltinParameterBuffer buffer(load_embedded_parameters<CompiledInParameter::BetaH>, kNegativeFailure);
-  return buffer.bytes();
-}
+std::span<const uint8_t> builtin_beta_h() { return builtin_item<CompiledInParameter::BetaH, kNegativeFailure>(); }
 
 std::shared_ptr<const SrsSources> program_srs_sources() {
   static const std::shared_ptr<const SrsSources> sources = [] {
