@@ -27,4 +27,9 @@ void stop_on_index_out_of_bounds(std::size_t len, std::size_t index) {
   stop_on_broken_invariant_f("index out of bounds: the len is %zu but the index is %zu", len, index);
 }
 
+void stop_on_unequal(const char* what, uint64_t left, uint64_t right) {
+  stop_on_broken_invariant_f("assertion `left == right` failed: %s\n  left: %llu\n right: %llu", what,
+                             static_cast<unsigned long long>(left), static_cast<unsigned long long>(right));
+}
+
 }  // namespace zuro

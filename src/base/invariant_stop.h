@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zuro {
 
@@ -13,6 +14,10 @@ namespace zuro {
 
 // Stops for an index past the end of a slice of `len` values.
 [[noreturn]] void stop_on_index_out_of_bounds(std::size_t len, std::size_t index);
+
+// Stops for two counts that must be equal: "assertion `left == right` failed: <what>" and the
+// two values on the lines below.
+[[noreturn]] void stop_on_unequal(const char* what, uint64_t left, uint64_t right);
 
 // The text for an absent value that an invariant guarantees to be present.
 inline constexpr const char* kUnwrapNoneMessage = "called `Option::unwrap()` on a `None` value";

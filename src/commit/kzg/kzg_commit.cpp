@@ -14,10 +14,7 @@ namespace zuro {
 namespace {
 
 [[noreturn]] void stop_on_size_mismatch(uint64_t padded, uint64_t basis_size) {
-  const std::string message = "assertion `left == right` failed: the basis size must be the next power of two of "
-                              "the number of evaluations\n  left: " +
-                              std::to_string(padded) + "\n right: " + std::to_string(basis_size);
-  stop_on_broken_invariant(message.c_str());
+  stop_on_unequal("the basis size must be the next power of two of the number of evaluations", padded, basis_size);
 }
 
 // Canonical integers of the coefficients, converted in parallel.

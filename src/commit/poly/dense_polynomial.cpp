@@ -17,8 +17,7 @@ constexpr std::size_t kTermsPerTask = 4096;
 }  // namespace
 
 void stop_on_length_mismatch(std::size_t left, std::size_t right) {
-  stop_on_broken_invariant_f(
-      "assertion `left == right` failed: iterators must have the same length\n  left: %zu\n right: %zu", left, right);
+  stop_on_unequal("iterators must have the same length", left, right);
 }
 
 bool DensePolynomial::is_zero() const {

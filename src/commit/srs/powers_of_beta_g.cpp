@@ -162,10 +162,7 @@ Result<std::span<const G1Affine>, SrsError> powers_for_range(PowersOfBetaG& powe
   while (true) {
     if (shifted.empty()) {
       if (normal.size() != max_powers) {
-        std::string message = "assertion `left == right` failed: ";
-        message += kIncorrectNumberOfPowers;
-        message += "\n  left: " + std::to_string(normal.size()) + "\n right: " + std::to_string(max_powers);
-        stop_on_broken_invariant(message.c_str());
+        stop_on_unequal(kIncorrectNumberOfPowers, normal.size(), max_powers);
       }
       if (!in_normal()) return fail("Requested range is not contained in the available powers");
       return std::span<const G1Affine>(normal).subspan(start, end - start);
