@@ -272,7 +272,8 @@ TEST(BaseFieldSumOfProducts, MatchesGmp) {
     fq_add_assign(sum, fq_mul(a[1], b[1]));
     ASSERT_EQ(got, sum);
   }
-  // Lengths 1, 3 and mismatched; 151 pairs of the largest held value is the stated bound.
+  // Lengths 1, 3 and mismatched, and 151 pairs of the largest held value: the longest exact
+  // sum, as its running total stays below (n + 1) q and must fit six limbs (152 q < 2^384).
   for (std::size_t n : {1u, 3u, 5u, 151u}) {
     std::vector<Fq> a(n), b(n + 1);
     for (auto& x : a) x = random_fq(rng);

@@ -1,4 +1,4 @@
-// Known answers and boundary cases of the scalar and base fields: the stated constants,
+// Known answers and boundary cases of the scalar and base fields: the fields' constants,
 // conversions at the modulus, the root of unity, and the shortcuts of the inversion.
 #include <gtest/gtest.h>
 
