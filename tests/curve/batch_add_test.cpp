@@ -1,11 +1,11 @@
 // Batched affine addition against the Jacobian mixed addition, over all its cases.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "curve/batch_add.h"
 #include "field/fq.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -78,7 +78,7 @@ TEST(BatchedAffineAddition, DoublingAPointWithZeroYGivesInfinity) {
 }
 
 TEST(BatchedAffineAddition, ResultDoesNotDependOnBatchSplit) {
-  std::mt19937_64 rng(5);
+  testing::TestRng rng = testing::test_rng();
   std::vector<G1Affine> as, bs;
   for (int i = 0; i < 40; ++i) {
     as.push_back(multiple(rng() % 1000 + 1));
