@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "curve/batch_add.h"
+#include "support/point_oracle.h"
 
 namespace zuro {
 namespace {
@@ -11,14 +12,7 @@ namespace {
 // Distinct affine subgroup points k G, (k+1) G, ...
 std::vector<G1Affine> consecutive_points(std::size_t n, uint64_t seed) {
   std::mt19937_64 rng(seed);
-  G1Projective p = g1_mul_bits(kG1Generator, Uint256{{rng(), rng(), rng(), 0}});
-  std::vector<G1Projective> out;
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    g1_add_assign_mixed(p, kG1Generator);
-    out.push_back(p);
-  }
-  return g1_batch_normalize(std::move(out));
+  return g1_batch_normalize(testing::consecutive_g1_multiples(n, rng));
 }
 
 // Both passes over the pairs and the one shared inversion, reported per pair.

@@ -4,22 +4,15 @@
 #include <vector>
 
 #include "curve/g1.h"
+#include "support/point_oracle.h"
 
 namespace zuro {
 namespace {
 
-// Non-normalised subgroup points: random multiples of the generator.
+// Non-normalised subgroup points k G, (k+1) G, ... for a random k.
 std::vector<G1Projective> random_points(std::size_t n, uint64_t seed) {
   std::mt19937_64 rng(seed);
-  std::vector<G1Projective> out;
-  out.reserve(n);
-  // Walking k G, (k+1) G, ... costs one mixed addition per point.
-  G1Projective p = g1_mul_bits(kG1Generator, Uint256{{rng(), rng(), rng(), 0}});
-  for (std::size_t i = 0; i < n; ++i) {
-    g1_add_assign_mixed(p, kG1Generator);
-    out.push_back(p);
-  }
-  return out;
+  return testing::consecutive_g1_multiples(n, rng);
 }
 
 void BM_G1Add(benchmark::State& state) {

@@ -4,19 +4,15 @@
 #include <vector>
 
 #include "curve/glv.h"
+#include "support/fr_vectors.h"
 
 namespace zuro {
 namespace {
 
-// Scalars below r from the generator's raw words; the top limb is trimmed under r's.
+// Uniform scalars below r.
 std::vector<Fr> random_scalars(std::size_t n, uint64_t seed) {
   std::mt19937_64 rng(seed);
-  std::vector<Fr> out;
-  while (out.size() < n) {
-    Uint256 v{{rng(), rng(), rng(), rng() & 0x0fffffffffffffff}};
-    if (auto k = fr_from_uint(v)) out.push_back(*k);
-  }
-  return out;
+  return testing::random_fr_vector(n, rng);
 }
 
 constexpr std::size_t kInputs = 64;

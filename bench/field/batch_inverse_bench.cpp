@@ -1,11 +1,11 @@
 // Batch inversion of 2^14 random scalars, the size of the prover's product domain.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "field/fr_batch_inverse.h"
-#include "field/fr_random.h"
-#include "base/os_random_source.h"
+#include "support/fr_vectors.h"
 
 namespace zuro {
 namespace {
@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t kCount = std::size_t{1} << 14;
 
 std::vector<Fr> random_input() {
-  OsRandomSource source;
-  return random_fr_vec(kCount, source);
+  std::mt19937_64 rng(1);
+  return testing::random_fr_vector(kCount, rng);
 }
 
 void BM_FrBatchInverseParallel(benchmark::State& state) {

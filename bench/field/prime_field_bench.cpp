@@ -5,21 +5,16 @@
 
 #include "field/fq.h"
 #include "field/fr.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro {
 namespace {
 
-template <class C>
-Fp<C> random_element(std::mt19937_64& rng) {
-  BigInt<C::kLimbs> x{};
-  for (auto& l : x.limbs) l = rng();
-  x[C::kLimbs - 1] >>= 8;
-  return *mont::from_uint<C>(x);
-}
+using testing::random_fp;
 
 void BM_FqMul(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fq a = random_element<FqConfig>(rng), b = random_element<FqConfig>(rng);
+  Fq a = random_fp<FqConfig>(rng), b = random_fp<FqConfig>(rng);
   for (auto _ : state) {
     fq_mul_assign(a, b);
     benchmark::DoNotOptimize(a);
@@ -29,7 +24,7 @@ BENCHMARK(BM_FqMul);
 
 void BM_FqSquare(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fq a = random_element<FqConfig>(rng);
+  Fq a = random_fp<FqConfig>(rng);
   for (auto _ : state) {
     fq_square_in_place(a);
     benchmark::DoNotOptimize(a);
@@ -39,7 +34,7 @@ BENCHMARK(BM_FqSquare);
 
 void BM_FqInverse(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fq a = random_element<FqConfig>(rng);
+  Fq a = random_fp<FqConfig>(rng);
   for (auto _ : state) {
     a = *fq_inverse(a);
     benchmark::DoNotOptimize(a);
@@ -50,8 +45,8 @@ BENCHMARK(BM_FqInverse);
 // The two-pair sum that carries every Fq2 product.
 void BM_FqSumOfTwoProducts(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  std::array<Fq, 2> a{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
-  const std::array<Fq, 2> b{random_element<FqConfig>(rng), random_element<FqConfig>(rng)};
+  std::array<Fq, 2> a{random_fp<FqConfig>(rng), random_fp<FqConfig>(rng)};
+  const std::array<Fq, 2> b{random_fp<FqConfig>(rng), random_fp<FqConfig>(rng)};
   for (auto _ : state) {
     a[0] = fq_sum_of_products(a, b);
     benchmark::DoNotOptimize(a);
@@ -65,8 +60,8 @@ template <class C>
 void independent_products(benchmark::State& state) {
   std::mt19937_64 rng(1);
   std::array<Fp<C>, 8> a;
-  for (auto& x : a) x = random_element<C>(rng);
-  const Fp<C> b = random_element<C>(rng);
+  for (auto& x : a) x = random_fp<C>(rng);
+  const Fp<C> b = random_fp<C>(rng);
   for (auto _ : state) {
     for (auto& x : a) mont::mul_assign(x, b);
     benchmark::DoNotOptimize(a);
@@ -80,7 +75,7 @@ BENCHMARK(BM_FrMulIndependent);
 
 void BM_FrMul(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fr a = random_element<FrConfig>(rng), b = random_element<FrConfig>(rng);
+  Fr a = random_fp<FrConfig>(rng), b = random_fp<FrConfig>(rng);
   for (auto _ : state) {
     fr_mul_in_place(a, b);
     benchmark::DoNotOptimize(a);
@@ -90,7 +85,7 @@ BENCHMARK(BM_FrMul);
 
 void BM_FrSquare(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fr a = random_element<FrConfig>(rng);
+  Fr a = random_fp<FrConfig>(rng);
   for (auto _ : state) {
     fr_square_in_place(a);
     benchmark::DoNotOptimize(a);
@@ -100,7 +95,7 @@ BENCHMARK(BM_FrSquare);
 
 void BM_FrInverse(benchmark::State& state) {
   std::mt19937_64 rng(1);
-  Fr a = random_element<FrConfig>(rng);
+  Fr a = random_fp<FrConfig>(rng);
   for (auto _ : state) {
     a = *fr_inverse(a);
     benchmark::DoNotOptimize(a);

@@ -8,26 +8,21 @@
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
 #include "field/legendre.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro {
 namespace {
 
-constexpr std::size_t kInputs = 64;
+using testing::random_fp;
 
-template <class C>
-Fp<C> random_element(std::mt19937_64& rng) {
-  BigInt<C::kLimbs> x{};
-  for (auto& l : x.limbs) l = rng();
-  x[C::kLimbs - 1] >>= 8;
-  return *mont::from_uint<C>(x);
-}
+constexpr std::size_t kInputs = 64;
 
 // Squares of random elements, so every call takes the full root path.
 template <class C>
 std::vector<Fp<C>> random_squares(uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::vector<Fp<C>> v;
-  for (std::size_t i = 0; i < kInputs; ++i) v.push_back(mont::square(random_element<C>(rng)));
+  for (std::size_t i = 0; i < kInputs; ++i) v.push_back(mont::square(random_fp<C>(rng)));
   return v;
 }
 
@@ -49,7 +44,7 @@ void BM_Fq2Sqrt(benchmark::State& state) {
   std::mt19937_64 rng(3);
   std::vector<Fq2> inputs;
   for (std::size_t i = 0; i < kInputs; ++i)
-    inputs.push_back(fq2_square(Fq2{random_element<FqConfig>(rng), random_element<FqConfig>(rng)}));
+    inputs.push_back(fq2_square(Fq2{random_fp<FqConfig>(rng), random_fp<FqConfig>(rng)}));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(fq2_sqrt(inputs[i++ % kInputs]));
 }
@@ -58,7 +53,7 @@ BENCHMARK(BM_Fq2Sqrt);
 void BM_FqLegendre(benchmark::State& state) {
   std::mt19937_64 rng(4);
   std::vector<Fq> inputs;
-  for (std::size_t i = 0; i < kInputs; ++i) inputs.push_back(random_element<FqConfig>(rng));
+  for (std::size_t i = 0; i < kInputs; ++i) inputs.push_back(random_fp<FqConfig>(rng));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(fq_legendre(inputs[i++ % kInputs]));
 }

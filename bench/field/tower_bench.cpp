@@ -3,31 +3,18 @@
 #include <random>
 
 #include "field/fq12.h"
+#include "support/tower_samples.h"
 
 namespace zuro {
 namespace {
 
-Fq random_fq(std::mt19937_64& rng) {
-  Uint384 x{};
-  for (auto& l : x.limbs) l = rng();
-  x[5] >>= 8;
-  return *mont::from_uint<FqConfig>(x);
-}
-Fq2 random_fq2(std::mt19937_64& rng) { return Fq2{random_fq(rng), random_fq(rng)}; }
-Fq6 random_fq6(std::mt19937_64& rng) { return Fq6{random_fq2(rng), random_fq2(rng), random_fq2(rng)}; }
-Fq12 random_fq12(std::mt19937_64& rng) { return Fq12{random_fq6(rng), random_fq6(rng)}; }
+using testing::random_fq12;
+using testing::random_fq2;
+using testing::random_fq6;
+using testing::to_cyclotomic;
 
-// An element of the cyclotomic subgroup, g^((q^6 - 1)(q^2 + 1)).
-Fq12 random_cyclotomic(std::mt19937_64& rng) {
-  const Fq12 g = random_fq12(rng);
-  Fq12 t = g;
-  fq12_conjugate(t);
-  fq12_mul_assign(t, *fq12_inverse(g));
-  Fq12 r = t;
-  fq12_frobenius_map(r, 2);
-  fq12_mul_assign(r, t);
-  return r;
-}
+// An element of the cyclotomic subgroup.
+Fq12 random_cyclotomic(std::mt19937_64& rng) { return to_cyclotomic(random_fq12(rng)); }
 
 void BM_Fq2Mul(benchmark::State& state) {
   std::mt19937_64 rng(1);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -41,7 +41,7 @@ TEST(BitIterator, KnownCases) {
 
 // GMP's binary text is the value's bits without leading zeros.
 TEST(BitIterator, MatchesGmpBinaryText) {
-  std::mt19937_64 rng(7);
+  testing::TestRng rng = testing::test_rng();
   for (int i = 0; i < 200; ++i) {
     Uint384 x;
     for (auto& l : x.limbs) l = rng();

@@ -1,11 +1,11 @@
 // Batched affine addition against the Jacobian mixed addition, over all its cases.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "curve/batch_add.h"
 #include "field/fq.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -18,7 +18,7 @@ G1Affine reference_sum(const G1Affine& a, const G1Affine& b) {
   return g1_to_affine(p);
 }
 
-// Runs one batch in the documented calling order; returns the sums left in the a's.
+// Runs one batch in the calling order of curve/batch_add.h; returns the sums left in the a's.
 std::vector<G1Affine> batch_sums(std::vector<G1Affine> as, std::vector<G1Affine> bs, Fq* acc_out = nullptr) {
   Fq acc = kFqOne;
   for (std::size_t k = 0; k < as.size(); ++k) g1_batch_add_accumulate(as[k], bs[k], kFqHalf, acc);
@@ -78,7 +78,7 @@ TEST(BatchedAffineAddition, DoublingAPointWithZeroYGivesInfinity) {
 }
 
 TEST(BatchedAffineAddition, ResultDoesNotDependOnBatchSplit) {
-  std::mt19937_64 rng(5);
+  testing::TestRng rng = testing::test_rng();
   std::vector<G1Affine> as, bs;
   for (int i = 0; i < 40; ++i) {
     as.push_back(multiple(rng() % 1000 + 1));

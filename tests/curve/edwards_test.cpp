@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "curve/edwards.h"
 #include "curve/edwards_encoding.h"
 #include "support/edwards_gmp_oracle.h"
+#include "support/test_rng.h"
 #include "curve/edwards_recovery.h"
 #include "base/byte_cursor.h"
 #include "field/fr_encoding.h"
@@ -54,21 +54,21 @@ EdwardsProjective scaled(const EdwardsAffine& p, const Fr& lambda) {
   return q;
 }
 
-Fr random_nonzero_fr(std::mt19937_64& rng) {
+Fr random_nonzero_fr(testing::TestRng& rng) {
   Fr v;
   do v = random_fr(rng);
   while (v.is_zero());
   return v;
 }
 
-EdwardsAffine random_curve_point(std::mt19937_64& rng) {
+EdwardsAffine random_curve_point(testing::TestRng& rng) {
   while (true) {
     if (auto p = edwards_affine_from_x_coordinate(random_fr(rng), rng() & 1)) return *p;
   }
 }
 
 // Four times a curve point: the cofactor cleared, so a point of the prime subgroup.
-EdwardsAffine random_subgroup_point(std::mt19937_64& rng) {
+EdwardsAffine random_subgroup_point(testing::TestRng& rng) {
   EdwardsProjective p = edwards_from_affine(random_curve_point(rng));
   edwards_double_in_place(p);
   edwards_double_in_place(p);
@@ -116,7 +116,7 @@ TEST(EdwardsIdentity, TestNeedsAllFourConditions) {
 }
 
 TEST(EdwardsGroupLaw, MixedAdditionMatchesAffineAdditionLaw) {
-  std::mt19937_64 rng(1);
+  testing::TestRng rng = testing::test_rng();
   std::vector<EdwardsAffine> points{kEdwardsAffineIdentity, kOrderTwo, kOrderFour};
   for (int i = 0; i < 12; ++i) points.push_back(random_curve_point(rng));
   for (const auto& p : points) ASSERT_TRUE(kOracle.on_curve(kOracle.of(p)));
@@ -134,7 +134,7 @@ TEST(EdwardsGroupLaw, MixedAdditionMatchesAffineAdditionLaw) {
 }
 
 TEST(EdwardsGroupLaw, DoublingEqualsMixedSelfAddition) {
-  std::mt19937_64 rng(2);
+  testing::TestRng rng = testing::test_rng();
   std::vector<EdwardsAffine> points{kEdwardsAffineIdentity, kOrderTwo, kOrderFour};
   for (int i = 0; i < 12; ++i) points.push_back(random_curve_point(rng));
   for (const auto& p : points) {
@@ -155,7 +155,7 @@ TEST(EdwardsGroupLaw, DoublingEqualsMixedSelfAddition) {
 }
 
 TEST(EdwardsGroupLaw, SubgroupOrderAndCofactorFour) {
-  std::mt19937_64 rng(3);
+  testing::TestRng rng = testing::test_rng();
   Uint256 four_n{};
   for (int i = 0; i < 4; ++i) ASSERT_EQ(bigint_add(four_n, kEdwardsSubgroupOrder), 0u);
   ASSERT_EQ(to_mpz(four_n), 4 * kN);
@@ -182,7 +182,7 @@ TEST(EdwardsSubgroup, CheckAgreesWithOracle) {
   EXPECT_FALSE(edwards_is_in_subgroup(kOrderTwo));
   EXPECT_FALSE(edwards_is_in_subgroup(kOrderFour));
 
-  std::mt19937_64 rng(4);
+  testing::TestRng rng = testing::test_rng();
   int inside = 0, outside = 0;
   for (int i = 0; i < 24; ++i) {
     const EdwardsAffine q = random_curve_point(rng);
@@ -203,7 +203,7 @@ TEST(EdwardsSubgroup, CheckAgreesWithOracle) {
 }
 
 TEST(EdwardsRecovery, CandidatesAreTheTwoRootsOrderedByValue) {
-  std::mt19937_64 rng(5);
+  testing::TestRng rng = testing::test_rng();
   int with_root = 0;
   for (int i = 0; i < 32; ++i) {
     const Fr x = random_fr(rng);
@@ -298,16 +298,17 @@ TEST(EdwardsRecovery, EdgeCases) {
 
 TEST(EdwardsRecovery, ErrorTextEndsInDecimalAndSuffix) {
   // A value of full width, so every decimal digit of the message is checked against GMP.
-  std::mt19937_64 rng(6);
+  // About half of all x have no point; draw until eight of them are checked.
+  testing::TestRng rng = testing::test_rng();
   int failures = 0;
-  for (int i = 0; i < 16; ++i) {
+  for (int draws = 0; failures < 8; ++draws) {
+    ASSERT_LT(draws, 1000) << "random x values keep having points";
     const Fr x = random_fr(rng);
     const auto result = edwards_point_from_x_coordinate(x);
     if (result.has_value()) continue;
     ++failures;
     EXPECT_EQ(result.error().message, recovery_error_text(x));
   }
-  EXPECT_GT(failures, 0);
   // For x = 5 the ratio 26 / (1 - 75525) is a non-residue, so no point exists.
   const mpz_class ratio5 = kOracle.mod(26 * kOracle.inv(1 - 3021 * 25));
   ASSERT_EQ(mpz_legendre(ratio5.get_mpz_t(), kOracle.r.get_mpz_t()), -1);
@@ -321,7 +322,7 @@ TEST(EdwardsToAffine, IdentityCopyAndInversePaths) {
   // The copy path trusts T as stored, even when it is not X Y.
   EXPECT_EQ(edwards_to_affine({fr(2), fr(3), fr(7), kFrOne}), (EdwardsAffine{fr(2), fr(3), fr(7)}));
 
-  std::mt19937_64 rng(7);
+  testing::TestRng rng = testing::test_rng();
   for (int i = 0; i < 8; ++i) {
     const EdwardsAffine p = random_curve_point(rng);
     EXPECT_EQ(edwards_to_affine(scaled(p, random_nonzero_fr(rng))), p);
@@ -349,7 +350,7 @@ TEST(EdwardsEncoding, IdentityIsThirtyTwoZeroBytes) {
 }
 
 TEST(EdwardsEncoding, SubgroupPointsRoundTripThroughTheirBytes) {
-  std::mt19937_64 rng(8);
+  testing::TestRng rng = testing::test_rng();
   for (int i = 0; i < 12; ++i) {
     const EdwardsAffine p = random_subgroup_point(rng);
     const EdwardsProjective unnormalised = scaled(p, random_nonzero_fr(rng));

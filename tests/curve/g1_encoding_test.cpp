@@ -11,6 +11,7 @@
 #include "curve/g1_from_x.h"
 #include "support/point_oracle.h"
 #include "support/point_read_case.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -33,7 +34,7 @@ mpz_class find_x(mpz_class start, bool is_square) {
 }
 
 TEST(G1Writers, BytesMatchTheIntegerForms) {
-  std::mt19937_64 rng(11);
+  TestRng rng = test_rng();
   std::vector<G1Affine> points{kG1Generator, g1_affine_neg(kG1Generator)};
   for (int i = 0; i < 20; ++i) points.push_back(random_g1_subgroup_point(rng));
   for (const auto& p : points) {
@@ -63,7 +64,7 @@ TEST(G1Writers, PointAtInfinityAndZeroY) {
 }
 
 TEST(G1Writers, LargerYMarksExactlyOneOfPointAndNegation) {
-  std::mt19937_64 rng(12);
+  TestRng rng = test_rng();
   for (int i = 0; i < 20; ++i) {
     const G1Affine p = random_g1_subgroup_point(rng);
     auto a = write_g1_compressed(p);
@@ -75,7 +76,7 @@ TEST(G1Writers, LargerYMarksExactlyOneOfPointAndNegation) {
 }
 
 TEST(G1Readers, RoundTripsOfSubgroupPoints) {
-  std::mt19937_64 rng(13);
+  TestRng rng = test_rng();
   std::vector<G1Affine> points{kG1Generator, g1_to_affine(g1_zero())};
   for (int i = 0; i < 20; ++i) {
     const G1Affine p = random_g1_subgroup_point(rng);
@@ -183,7 +184,7 @@ TEST(G1Readers, UncompressedCases) {
 }
 
 TEST(G1FromX, RootsAgreeWithGmp) {
-  std::mt19937_64 rng(14);
+  TestRng rng = test_rng();
   int with_root = 0, without_root = 0;
   for (int i = 0; i < 200; ++i) {
     const Fq x = random_fq(rng);

@@ -10,6 +10,7 @@
 #include "curve/larger_root.h"
 #include "support/point_oracle.h"
 #include "support/point_read_case.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -97,7 +98,7 @@ TEST(G2Readers, UncheckedReadIsTheUncompressedReadWithoutValidation) {
 }
 
 TEST(G2Readers, CompressedRootsSatisfyTheCurveAndTheFlag) {
-  std::mt19937_64 rng(31);
+  TestRng rng = test_rng();
   int found = 0;
   while (found < 10) {
     const Fq2Int x{value_of(random_fq(rng)), value_of(random_fq(rng))};
@@ -118,7 +119,7 @@ TEST(G2Readers, CompressedRootsSatisfyTheCurveAndTheFlag) {
 }
 
 TEST(G2LargerRoot, ComparesC1FirstThenC0) {
-  std::mt19937_64 rng(32);
+  TestRng rng = test_rng();
   for (int i = 0; i < 100; ++i) {
     Fq2 y{random_fq(rng), (i % 4 == 0) ? kFqZero : random_fq(rng)};
     if (i % 10 == 1) y.c0 = kFqZero;

@@ -2,11 +2,11 @@
 // point multiplication against plain double-and-add on G1 and G2 subgroup points.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "curve/glv.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -42,7 +42,7 @@ TEST(GlvConstants, AgreeWithGmp) {
 }
 
 TEST(GlvRoundProduct, MatchesGmpRounding) {
-  std::mt19937_64 rng(21);
+  testing::TestRng rng = testing::test_rng();
   std::vector<Fr> scalars{kFrZero, kFrOne, fr_minus_one(), kGlvLambda, kGlvX0Squared, fr_of(pow2(128)),
                           fr_of(pow2(252))};
   for (int i = 0; i < 500; ++i) scalars.push_back(testing::random_fr(rng));
@@ -60,7 +60,7 @@ TEST(GlvRoundProduct, MatchesGmpRounding) {
 mpz_class signed_value(const GlvHalf& h) { return h.negated ? mpz_class(-value_of(h.value)) : value_of(h.value); }
 
 TEST(GlvDecomposition, HalvesRecombineAndAreShort) {
-  std::mt19937_64 rng(22);
+  testing::TestRng rng = testing::test_rng();
   const mpz_class r = fr_modulus(), lambda = value_of(kGlvLambda);
   for (int i = 0; i < 2000; ++i) {
     const Fr k = testing::random_fr(rng);
@@ -117,7 +117,7 @@ TEST(GlvWnaf, KnownRecodings) {
 }
 
 TEST(GlvWnaf, DigitsSpellTheValueInWindowForm) {
-  std::mt19937_64 rng(23);
+  testing::TestRng rng = testing::test_rng();
   std::vector<Fr> values{fr_minus_one(), fr_of(pow2(127) - 1), fr_of(pow2(126) + 31)};
   for (int i = 0; i < 300; ++i) {
     Fr v = testing::random_fr(rng);
@@ -176,7 +176,7 @@ class GlvMul : public ::testing::Test {
   // A random subgroup point in Jacobian form with Z not one.
   Projective random_point() { return Ops::mul_bits(Ops::generator(), testing::random_fr(rng_)); }
 
-  std::mt19937_64 rng_{24};
+  testing::TestRng rng_ = testing::test_rng();
 };
 
 using GroupOps = ::testing::Types<G1Ops, G2Ops>;

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -12,6 +11,8 @@
 
 #include "curve/pairing.h"
 #include "curve/pairing_constants.h"
+#include "support/point_oracle.h"
+#include "support/test_rng.h"
 #include "support/tower_samples.h"
 #include "support/tower_vectors.h"
 
@@ -26,8 +27,6 @@ const mpz_class kFinalExponent = [] {
   mpz_pow_ui(q12.get_mpz_t(), q.get_mpz_t(), 12);
   return mpz_class(3 * (q12 - 1) / r);
 }();
-
-Uint256 random_scalar(std::mt19937_64& rng) { return from_mpz<4>(value_of(random_fr(rng))); }
 
 G1Projective g1_times(const Uint256& k) { return g1_mul_bits(kG1Generator, k); }
 G2Projective g2_times(const Uint256& k) {
@@ -70,7 +69,7 @@ TEST(G2Prepare, PointAtInfinityHasNoLines) {
 }
 
 TEST(G2Prepare, FirstTripleIsTheTangentAtQ) {
-  std::mt19937_64 rng(11);
+  TestRng rng = test_rng();
   for (const G2Affine& point : {G2_GENERATOR, g2_to_affine(g2_times(random_scalar(rng)))}) {
     const G2Prepared prepared = g2_prepare(point);
     EXPECT_FALSE(prepared.infinity);
@@ -89,7 +88,7 @@ TEST(G2Prepare, FirstTripleIsTheTangentAtQ) {
 // Follows the running point T through x's bits with the Jacobian group law: every doubling
 // triple is the tangent at T, every addition triple the chord through T and Q.
 TEST(G2Prepare, TriplesAreTheLinesOfTheLoop) {
-  std::mt19937_64 rng(12);
+  TestRng rng = test_rng();
   const G2Affine point = g2_to_affine(g2_times(random_scalar(rng)));
   const G2Prepared prepared = g2_prepare(point);
   ASSERT_EQ(prepared.line_coeffs.size(), 69u);
@@ -139,7 +138,7 @@ TEST(MillerLoopDeathTest, RunningOutOfTriplesStops) {
 TEST(FinalExponentiation, OneZeroAndPlainPower) {
   EXPECT_EQ(final_exponentiation(kFq12One), kFq12One);
   EXPECT_FALSE(final_exponentiation(kFq12Zero).has_value());
-  std::mt19937_64 rng(13);
+  TestRng rng = test_rng();
   const Fq12 f = random_fq12(rng);
   const std::optional<Fq12> e = final_exponentiation(f);
   ASSERT_TRUE(e.has_value());
@@ -161,7 +160,7 @@ TEST(Pairing, BilinearAndOfOrderR) {
   const Fq12 base = pairing(g1_from_affine(kG1Generator), G2_GENERATOR);
   EXPECT_NE(base, kFq12One);
   EXPECT_EQ(fq12_pow(base, r), kFq12One);
-  std::mt19937_64 rng(14);
+  TestRng rng = test_rng();
   for (int i = 0; i < 3; ++i) {
     const Uint256 a = random_scalar(rng), b = random_scalar(rng);
     const G1Projective ap = g1_times(a);

@@ -8,6 +8,7 @@
 #include "curve/g2_subgroup.h"
 #include "field/fq_encoding.h"
 #include "support/point_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -16,7 +17,7 @@ bool times_r_is_zero(const G1Affine& p) { return g1_mul_bits(p, kFrModulus).is_z
 
 // A curve point with a random x, not multiplied by the cofactor, so (with overwhelming
 // probability) outside the subgroup.
-G1Affine random_g1_curve_point(std::mt19937_64& rng) {
+G1Affine random_g1_curve_point(TestRng& rng) {
   while (true) {
     const Fq x = random_fq(rng);
     if (!is_square_mod_q(g1_rhs(value_of(x)))) continue;
@@ -38,7 +39,7 @@ TEST(G1Subgroup, ConstantsAgreeWithGmp) {
 }
 
 TEST(G1Subgroup, AgreesWithMultiplicationByR) {
-  std::mt19937_64 rng(21);
+  TestRng rng = test_rng();
   const mpz_class cofactor = (kX0 - 1) * (kX0 - 1) / 3;
   ASSERT_EQ(cofactor * kR, kQ - kX0) << "#E(Fq) = q + 1 - (x0 + 1)";
   int outside = 0;
@@ -95,7 +96,7 @@ TEST(G1Subgroup, SmallOrderAndOffCurvePoints) {
 }
 
 TEST(G2Subgroup, GeneratorMultiplesPassRandomCurvePointsFail) {
-  std::mt19937_64 rng(22);
+  TestRng rng = test_rng();
   EXPECT_TRUE(g2_is_in_subgroup(G2_GENERATOR));
   EXPECT_TRUE(g2_is_in_subgroup(G2Affine{}));
   EXPECT_TRUE(g2_affine_check(G2Affine{}));

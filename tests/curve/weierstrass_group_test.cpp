@@ -1,15 +1,14 @@
 // Group-law checks of G1 and G2 against known facts of BLS12-377 and against each other.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "curve/g1.h"
 #include "curve/g2.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
 
-Uint256 random_scalar(std::mt19937_64& rng) {
+Uint256 random_scalar(testing::TestRng& rng) {
   Uint256 k{};
   for (auto& l : k.limbs) l = rng();
   k[3] &= 0x0fffffffffffffff;
@@ -55,7 +54,7 @@ TEST(G1Group, SmallMultiplesAgreeAcrossFormulas) {
 }
 
 TEST(G1Group, AdditionIsConsistentWithScalarArithmetic) {
-  std::mt19937_64 rng(7);
+  testing::TestRng rng = testing::test_rng();
   for (int i = 0; i < 10; ++i) {
     Uint256 a = random_scalar(rng), b = random_scalar(rng);
     Fr fa = fr_from_bytes_le_mod_order(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(a.limbs.data()), 32));
@@ -84,7 +83,7 @@ TEST(G1Group, OppositePointsGiveZero) {
 }
 
 TEST(G1Group, BatchNormalizeAgreesWithToAffine) {
-  std::mt19937_64 rng(9);
+  testing::TestRng rng = testing::test_rng();
   std::vector<G1Projective> points;
   points.push_back(G1Projective{});
   for (int i = 0; i < 9; ++i) points.push_back(g1_mul_bits(kG1Generator, random_scalar(rng)));
@@ -97,7 +96,7 @@ TEST(G1Group, BatchNormalizeAgreesWithToAffine) {
 }
 
 TEST(G2Group, BatchNormalizeAndGroupLaw) {
-  std::mt19937_64 rng(11);
+  testing::TestRng rng = testing::test_rng();
   std::vector<G2Projective> points{G2Projective{}};
   for (int i = 0; i < 5; ++i)
     points.push_back(g2_mul_bits(G2_GENERATOR, BitIterator::without_leading_zeros(random_scalar(rng).limbs)));

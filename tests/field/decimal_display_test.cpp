@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sstream>
 #include <vector>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -24,7 +24,7 @@ std::vector<mpz_class> sample_integers() {
       v.push_back(p + 1);
     }
   }
-  std::mt19937_64 rng(21);
+  TestRng rng = test_rng();
   for (int i = 0; i < 300; ++i) {
     Uint256 x;
     for (auto& l : x.limbs) l = rng();
@@ -48,7 +48,7 @@ TEST(DecimalDisplay, Uint256MatchesGmp) {
 }
 
 TEST(DecimalDisplay, FieldElementsMatchGmp) {
-  std::mt19937_64 rng(22);
+  TestRng rng = test_rng();
   std::vector<mpz_class> values = {0, 1, 5, fr_modulus() - 1, fr_modulus() - 2};
   for (int i = 0; i < 200; ++i) values.push_back(value_of(random_fr(rng)));
   for (const mpz_class& value : values) {

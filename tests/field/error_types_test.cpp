@@ -97,7 +97,7 @@ TEST(SerializationErrorText, DisplayAndDebugOfEveryVariantInDeclarationOrder) {
   }
 }
 
-TEST(SerializationErrorText, WrappedIoErrorsReadAsStated) {
+TEST(SerializationErrorText, WrappedIoErrorsKeepTheIoMessage) {
   auto out_of_range = serialization_error_from_io(field_error_to_io_error(FieldError::invalid_element()));
   EXPECT_EQ(out_of_range.kind(), SerializationError::Kind::IoError);
   EXPECT_EQ(to_string(out_of_range), "IoError: Invalid field element");

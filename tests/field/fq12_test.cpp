@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/test_rng.h"
 #include "support/tower_samples.h"
 #include "support/tower_vectors.h"
 
@@ -48,7 +49,7 @@ Fq12 line_element(const Fq2& l0, const Fq2& l3, const Fq2& l4) {
 Fq12 cyclotomic_exp(const Fq12& f, std::vector<uint64_t> limbs) { return fq12_cyclotomic_exp(f, limbs); }
 
 TEST(Fq12Products, SquareAndLineAgreeWithFullProduct) {
-  std::mt19937_64 rng(121);
+  TestRng rng = test_rng();
   for (int i = 0; i < 30; ++i) {
     const Fq12 f = random_fq12(rng), g = random_fq12(rng), h = random_fq12(rng);
     ASSERT_EQ(square(f), fq12_product(f, f));
@@ -76,7 +77,7 @@ TEST(Fq12Products, SquareAndLineAgreeWithFullProduct) {
 TEST(Fq12Inverse, ZeroHalvesAndRandom) {
   EXPECT_FALSE(fq12_inverse(kFq12Zero).has_value());
   EXPECT_EQ(*fq12_inverse(kFq12One), kFq12One);
-  std::mt19937_64 rng(122);
+  TestRng rng = test_rng();
   for (int i = 0; i < 10; ++i) {
     const Fq6 a = random_fq6(rng), b = random_fq6(rng);
     for (const Fq12& f : {Fq12{a, b}, Fq12{kFq6Zero, b}, Fq12{a, kFq6Zero}}) {
@@ -88,7 +89,7 @@ TEST(Fq12Inverse, ZeroHalvesAndRandom) {
 }
 
 TEST(Fq12Frobenius, PowersAndConjugation) {
-  std::mt19937_64 rng(123);
+  TestRng rng = test_rng();
   EXPECT_EQ(conjugate(kFq12Zero), kFq12Zero);
   for (int i = 0; i < 10; ++i) {
     const Fq12 f = random_fq12(rng), g = random_fq12(rng);
@@ -114,7 +115,7 @@ TEST(Fq12Frobenius, PowersAndConjugation) {
 }
 
 TEST(Fq12Frobenius, IsThePowerQ) {
-  std::mt19937_64 rng(124);
+  TestRng rng = test_rng();
   const Fq12 f = random_fq12(rng);
   EXPECT_EQ(frobenius(f, 1), fq12_pow(f, q));
   EXPECT_EQ(frobenius(f, 2), fq12_pow(f, q * q));
@@ -129,7 +130,7 @@ TEST(Fq12Cyclotomic, SquareKnownAnswers) {
 }
 
 TEST(Fq12Cyclotomic, SquareOnSubgroupElements) {
-  std::mt19937_64 rng(125);
+  TestRng rng = test_rng();
   for (int i = 0; i < 10; ++i) {
     const Fq12 c = to_cyclotomic(random_fq12(rng));
     // Membership: conjugation inverts, and c^(q^4 - q^2 + 1) = 1.
@@ -142,7 +143,7 @@ TEST(Fq12Cyclotomic, SquareOnSubgroupElements) {
 }
 
 TEST(Fq12Cyclotomic, ExpEdgeCases) {
-  std::mt19937_64 rng(126);
+  TestRng rng = test_rng();
   const Fq12 f = to_cyclotomic(random_fq12(rng));
   EXPECT_EQ(fq12_cyclotomic_exp(f, {}), kFq12One);
   EXPECT_EQ(cyclotomic_exp(f, {0}), kFq12One);

@@ -1,6 +1,7 @@
 // Fq2 = Fq[u]/(u^2 + 5): known answers, laws on random values and the reference vectors.
 #include <gtest/gtest.h>
 
+#include "support/test_rng.h"
 #include "support/tower_samples.h"
 #include "support/tower_vectors.h"
 
@@ -56,7 +57,7 @@ TEST(Fq2KnownAnswers, MulByNonresidue) {
 }
 
 TEST(Fq2Laws, RandomValues) {
-  std::mt19937_64 rng(21);
+  TestRng rng = test_rng();
   for (int i = 0; i < 200; ++i) {
     const Fq2 a = random_fq2(rng), b = random_fq2(rng), c = random_fq2(rng);
     // Squaring in place, and a product with itself as both operands.

@@ -2,6 +2,7 @@
 // reference vectors.
 #include <gtest/gtest.h>
 
+#include "support/test_rng.h"
 #include "support/tower_samples.h"
 #include "support/tower_vectors.h"
 
@@ -35,7 +36,7 @@ TEST(Fq6KnownAnswers, PowersOfV) {
 }
 
 TEST(Fq6Laws, ProductsAgree) {
-  std::mt19937_64 rng(61);
+  TestRng rng = test_rng();
   for (int i = 0; i < 100; ++i) {
     const Fq6 a = random_fq6(rng), b = random_fq6(rng);
     const Fq2 b0 = random_fq2(rng), b1 = random_fq2(rng);
@@ -55,7 +56,7 @@ TEST(Fq6Laws, ProductsAgree) {
 TEST(Fq6Inverse, ZeroOneAndSparseValues) {
   EXPECT_FALSE(fq6_inverse(kFq6Zero).has_value());
   EXPECT_EQ(*fq6_inverse(kFq6One), kFq6One);
-  std::mt19937_64 rng(62);
+  TestRng rng = test_rng();
   for (int i = 0; i < 20; ++i) {
     const Fq2 x = random_fq2(rng), y = random_fq2(rng), z = random_fq2(rng);
     const Fq6 values[] = {
@@ -71,7 +72,7 @@ TEST(Fq6Inverse, ZeroOneAndSparseValues) {
 }
 
 TEST(Fq6Comparison, EqAndIsZero) {
-  std::mt19937_64 rng(63);
+  TestRng rng = test_rng();
   const Fq6 a = random_fq6(rng);
   const Fq6 copy = a;
   EXPECT_TRUE(fq6_eq(a, copy));
@@ -94,7 +95,7 @@ TEST(Fq6Comparison, EqAndIsZero) {
 }
 
 TEST(Fq6Subtraction, SelfAndFromZero) {
-  std::mt19937_64 rng(64);
+  TestRng rng = test_rng();
   Fq6 a = random_fq6(rng);
   a.c1.c0 = kFqZero;  // a zero coordinate must stay zero, not become q
   Fq6 d = a;

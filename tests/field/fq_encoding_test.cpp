@@ -9,6 +9,7 @@
 #include "field/fq_encoding.h"
 #include "support/gmp_oracle.h"
 #include "support/le_bytes_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST(WriteFq, ShortAreaGetsWhatFitsThenFails) {
 }
 
 TEST(FqBytes, RandomValuesRoundTripAgainstGmp) {
-  std::mt19937_64 rng(12);
+  TestRng rng = test_rng();
   std::vector<uint8_t> stream;
   std::vector<mpz_class> values;
   for (int i = 0; i < 300; ++i) {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "base/thread_pool.h"
 
 namespace zuro::testing {
@@ -22,7 +22,7 @@ Fr expected_inverse(const Fr& x, const Fr& c) {
 }
 
 // Random elements with zeros at random places, plus the self-inverse values 1 and -1.
-std::vector<Fr> sample(std::mt19937_64& rng, std::size_t len) {
+std::vector<Fr> sample(TestRng& rng, std::size_t len) {
   std::vector<Fr> v(len);
   for (std::size_t i = 0; i < len; ++i) {
     switch (rng() % 8) {
@@ -43,7 +43,7 @@ void expect_inverted(const std::vector<Fr>& before, const std::vector<Fr>& after
 const std::size_t kLengths[] = {0, 1, 2, 3, 7, 10, 64, 1000, 4097};
 
 TEST(FrBatchInverseSerial, InvertsNonZerosTimesCoefficient) {
-  std::mt19937_64 rng(11);
+  TestRng rng = test_rng();
   for (std::size_t len : kLengths) {
     const Fr c = random_fr(rng);
     const std::vector<Fr> before = sample(rng, len);
@@ -57,7 +57,7 @@ TEST(FrBatchInverseSerial, InvertsNonZerosTimesCoefficient) {
 }
 
 TEST(FrBatchInverse, InvertsOnTheCallingThreadsPool) {
-  std::mt19937_64 rng(12);
+  TestRng rng = test_rng();
   // From outside every pool, and from pools smaller and larger than the slices.
   for (std::size_t pool_size : {0u, 1u, 3u, 16u, 64u}) {
     for (std::size_t len : kLengths) {
@@ -89,7 +89,7 @@ TEST(FrBatchInverse, ZerosOnlyAndEmptyAreUnchanged) {
 
 // Inverting twice gives back the input, zeros included.
 TEST(FrBatchInverse, IsAnInvolution) {
-  std::mt19937_64 rng(13);
+  TestRng rng = test_rng();
   const std::vector<Fr> before = sample(rng, 5000);
   std::vector<Fr> v = before;
   fr_batch_inverse(v);

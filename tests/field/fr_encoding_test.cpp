@@ -8,6 +8,7 @@
 #include "field/fr_encoding.h"
 #include "support/gmp_oracle.h"
 #include "support/le_bytes_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -88,7 +89,7 @@ TEST(FrBytes, OneIsTheCanonicalValueNotTheMontgomeryLimbs) {
 }
 
 TEST(FrBytes, WriteAppendsAndAgreesWithGmpForRandomValues) {
-  std::mt19937_64 rng(11);
+  TestRng rng = test_rng();
   std::vector<uint8_t> stream = {0xde, 0xad};
   std::vector<mpz_class> values;
   for (int i = 0; i < 200; ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -18,7 +19,7 @@ struct FieldOps;
 template <>
 struct FieldOps<Fr> {
   static mpz_class modulus() { return fr_modulus(); }
-  static Fr random(std::mt19937_64& rng) { return random_fr(rng); }
+  static Fr random(TestRng& rng) { return random_fr(rng); }
   static Fr of(const mpz_class& v) { return fr_of(v); }
   static Fr mul(Fr a, const Fr& b) { fr_mul_in_place(a, b); return a; }
   static Fr square(const Fr& a) { return fr_square(a); }
@@ -33,7 +34,7 @@ struct FieldOps<Fr> {
 template <>
 struct FieldOps<Fq> {
   static mpz_class modulus() { return fq_modulus(); }
-  static Fq random(std::mt19937_64& rng) { return random_fq(rng); }
+  static Fq random(TestRng& rng) { return random_fq(rng); }
   static Fq of(const mpz_class& v) { return fq_of(v); }
   static Fq mul(Fq a, const Fq& b) { fq_mul_assign(a, b); return a; }
   static Fq square(const Fq& a) { return fq_square(a); }
@@ -88,7 +89,7 @@ std::vector<mpz_class> edge_held_values() {
 }
 
 template <class F>
-std::vector<mpz_class> random_held_values(std::mt19937_64& rng, int count) {
+std::vector<mpz_class> random_held_values(TestRng& rng, int count) {
   std::vector<mpz_class> v;
   for (int i = 0; i < count; ++i) v.push_back(held_of(FieldOps<F>::random(rng)));
   return v;
@@ -96,7 +97,7 @@ std::vector<mpz_class> random_held_values(std::mt19937_64& rng, int count) {
 
 // Random operands plus the values where carries and reductions are most likely to slip.
 template <class F>
-std::vector<mpz_class> sample_values(std::mt19937_64& rng, int random_count) {
+std::vector<mpz_class> sample_values(TestRng& rng, int random_count) {
   using Ops = FieldOps<F>;
   mpz_class p = Ops::modulus();
   std::vector<mpz_class> v = {0, 1, 2, p - 1, p - 2, (p - 1) / 2, (p + 1) / 2, mpz_class(1) << 64};
@@ -106,7 +107,7 @@ std::vector<mpz_class> sample_values(std::mt19937_64& rng, int random_count) {
 
 TYPED_TEST(PrimeFieldVsGmp, ArithmeticMatchesGmp) {
   using Ops = FieldOps<TypeParam>;
-  std::mt19937_64 rng(1);
+  TestRng rng = test_rng();
   const mpz_class p = Ops::modulus();
   auto values = sample_values<TypeParam>(rng, 60);
   for (const auto& x : values) {
@@ -126,7 +127,7 @@ TYPED_TEST(PrimeFieldVsGmp, ArithmeticMatchesGmp) {
 
 TYPED_TEST(PrimeFieldVsGmp, InverseMatchesGmp) {
   using Ops = FieldOps<TypeParam>;
-  std::mt19937_64 rng(2);
+  TestRng rng = test_rng();
   const mpz_class p = Ops::modulus();
   EXPECT_FALSE(Ops::inverse(TypeParam{}).has_value());
   for (const auto& x : sample_values<TypeParam>(rng, 2000)) {
@@ -149,7 +150,7 @@ TYPED_TEST(PrimeFieldVsGmp, InverseMatchesGmp) {
 
 TYPED_TEST(PrimeFieldVsGmp, PowMatchesGmp) {
   using Ops = FieldOps<TypeParam>;
-  std::mt19937_64 rng(3);
+  TestRng rng = test_rng();
   const mpz_class p = Ops::modulus();
   for (int i = 0; i < 40; ++i) {
     mpz_class x = value_of(Ops::random(rng));
@@ -167,7 +168,7 @@ TYPED_TEST(PrimeFieldVsGmp, PowMatchesGmp) {
 // agrees with it, on the edge values against each other and on random pairs.
 TYPED_TEST(PrimeFieldVsGmp, MontgomeryProductOfHeldIntegersMatchesGmp) {
   using Ops = FieldOps<TypeParam>;
-  std::mt19937_64 rng(5);
+  TestRng rng = test_rng();
   const mpz_class p = Ops::modulus();
   mpz_class r_inv;
   mpz_class r = montgomery_r<TypeParam>();
@@ -195,7 +196,7 @@ TYPED_TEST(PrimeFieldVsGmp, MontgomeryProductOfHeldIntegersMatchesGmp) {
 // values next to p and at limb edges, and many random ones.
 TYPED_TEST(PrimeFieldVsGmp, InverseOfHeldIntegersMatchesGmp) {
   using Ops = FieldOps<TypeParam>;
-  std::mt19937_64 rng(6);
+  TestRng rng = test_rng();
   const mpz_class p = Ops::modulus();
   const mpz_class r2 = montgomery_r<TypeParam>() * montgomery_r<TypeParam>() % p;
   auto values = edge_held_values<TypeParam>();
@@ -244,7 +245,7 @@ TEST(PrimeFieldFastPaths, AgreeWithCompileTimeResults) {
 // (sum of x_j * y_j) / R mod p on held integers, for the two-pair case of every Fq2
 // product and for longer and shorter lists; only the first min(len a, len b) pairs count.
 TEST(BaseFieldSumOfProducts, MatchesGmp) {
-  std::mt19937_64 rng(7);
+  TestRng rng = test_rng();
   const mpz_class p = fq_modulus();
   mpz_class r_inv;
   mpz_class r = montgomery_r<Fq>();
@@ -272,7 +273,8 @@ TEST(BaseFieldSumOfProducts, MatchesGmp) {
     fq_add_assign(sum, fq_mul(a[1], b[1]));
     ASSERT_EQ(got, sum);
   }
-  // Lengths 1, 3 and mismatched; 151 pairs of the largest held value is the stated bound.
+  // Lengths 1, 3 and mismatched, and 151 pairs of the largest held value: the longest exact
+  // sum, as its running total stays below (n + 1) q and must fit six limbs (152 q < 2^384).
   for (std::size_t n : {1u, 3u, 5u, 151u}) {
     std::vector<Fq> a(n), b(n + 1);
     for (auto& x : a) x = random_fq(rng);
@@ -287,7 +289,7 @@ TEST(BaseFieldSumOfProducts, MatchesGmp) {
 }
 
 TEST(ScalarFieldReduction, BytesReduceModOrderForEveryLength) {
-  std::mt19937_64 rng(4);
+  TestRng rng = test_rng();
   const mpz_class r = fr_modulus();
   for (std::size_t len = 0; len <= 80; ++len) {
     for (int fill : {-1, 0x00, 0xff}) {

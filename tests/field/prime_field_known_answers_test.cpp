@@ -1,8 +1,9 @@
-// Known answers and boundary cases of the scalar and base fields: the stated constants,
+// Known answers and boundary cases of the scalar and base fields: the fields' constants,
 // conversions at the modulus, the root of unity, and the shortcuts of the inversion.
 #include <gtest/gtest.h>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -108,7 +109,7 @@ TEST(BaseField, SumOfProducts) {
   // Lengths 2 and 3: only the first two pairs count.
   EXPECT_EQ(fq_sum_of_products(two_a, three_b), fq_from_u64(3 * 7 + 5 * 11));
   // Near-modulus operands, against the separate products.
-  std::mt19937_64 rng(8);
+  TestRng rng = test_rng();
   for (int i = 0; i < 50; ++i) {
     std::array<Fq, 2> x{random_fq(rng), fq_neg(kFqOne)}, y{random_fq(rng), random_fq(rng)};
     Fq expected = fq_mul(x[0], y[0]);
@@ -118,7 +119,7 @@ TEST(BaseField, SumOfProducts) {
 }
 
 TEST(BaseField, SquareLeavesItsOperand) {
-  std::mt19937_64 rng(12);
+  TestRng rng = test_rng();
   Fq a = random_fq(rng);
   const Fq copy = a;
   Fq sq = fq_square(a);

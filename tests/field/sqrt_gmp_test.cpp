@@ -2,12 +2,11 @@
 // and for the table of roots of unity.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "field/fq2_sqrt.h"
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "field/legendre.h"
 
 namespace zuro::testing {
@@ -23,7 +22,7 @@ struct SqrtField<Fq> {
   using Table = FqTableSqrt;
   static mpz_class modulus() { return fq_modulus(); }
   static mpz_class non_residue() { return fq_modulus() - 5; }
-  static Fq random(std::mt19937_64& rng) { return random_fq(rng); }
+  static Fq random(TestRng& rng) { return random_fq(rng); }
   static Fq of(const mpz_class& v) { return fq_of(v); }
   static std::optional<Fq> sqrt(const Fq& a) { return fq_sqrt(a); }
 };
@@ -33,7 +32,7 @@ struct SqrtField<Fr> {
   using Table = FrTableSqrt;
   static mpz_class modulus() { return fr_modulus(); }
   static mpz_class non_residue() { return 22; }
-  static Fr random(std::mt19937_64& rng) { return random_fr(rng); }
+  static Fr random(TestRng& rng) { return random_fr(rng); }
   static Fr of(const mpz_class& v) { return fr_of(v); }
   static std::optional<Fr> sqrt(const Fr& a) { return fr_sqrt(a); }
 };
@@ -62,7 +61,7 @@ TYPED_TEST(PrimeFieldSqrt, TableHoldsRepeatedSquaresOfZToTheT) {
 TYPED_TEST(PrimeFieldSqrt, RootOfRandomSquareSquaresBack) {
   using S = SqrtField<TypeParam>;
   const mpz_class p = S::modulus();
-  std::mt19937_64 rng(105);
+  TestRng rng = test_rng();
   for (int i = 0; i < 300; ++i) {
     const mpz_class b = value_of(S::random(rng));
     const mpz_class a = b * b % p;
@@ -76,7 +75,7 @@ TYPED_TEST(PrimeFieldSqrt, RootOfRandomSquareSquaresBack) {
 TYPED_TEST(PrimeFieldSqrt, RootExistsExactlyForResidues) {
   using S = SqrtField<TypeParam>;
   const mpz_class p = S::modulus();
-  std::mt19937_64 rng(106);
+  TestRng rng = test_rng();
   int absent = 0;
   for (int i = 0; i < 300; ++i) {
     const mpz_class a = value_of(S::random(rng));
@@ -106,7 +105,7 @@ TYPED_TEST(PrimeFieldSqrt, RootsOfRootsOfUnity) {
 
 TEST(FqLegendre, MatchesGmp) {
   const mpz_class q = fq_modulus();
-  std::mt19937_64 rng(107);
+  TestRng rng = test_rng();
   for (int i = 0; i < 500; ++i) {
     const mpz_class a = i < 3 ? mpz_class(i) : value_of(random_fq(rng));
     ASSERT_EQ(static_cast<int>(fq_legendre(fq_of(a))), gmp_legendre(a, q)) << a.get_str(16);
@@ -119,7 +118,7 @@ mpz_class fq2_norm_mpz(const mpz_class& c0, const mpz_class& c1, const mpz_class
 
 TEST(Fq2Sqrt, RootOfRandomSquareSquaresBack) {
   const mpz_class q = fq_modulus();
-  std::mt19937_64 rng(108);
+  TestRng rng = test_rng();
   for (int i = 0; i < 200; ++i) {
     const Fq2 b{random_fq(rng), random_fq(rng)};
     const Fq2 a = fq2_square(b);
@@ -132,7 +131,7 @@ TEST(Fq2Sqrt, RootOfRandomSquareSquaresBack) {
 
 TEST(Fq2Sqrt, RootExistsExactlyWhenNormIsResidue) {
   const mpz_class q = fq_modulus();
-  std::mt19937_64 rng(109);
+  TestRng rng = test_rng();
   int absent = 0;
   for (int i = 0; i < 200; ++i) {
     const Fq2 a{random_fq(rng), i % 10 == 0 ? kFqZero : random_fq(rng)};
@@ -153,7 +152,7 @@ TEST(Fq2Sqrt, RootExistsExactlyWhenNormIsResidue) {
 
 TEST(Fq2Sqrt, PureImaginarySquaresOfFqNonResiduesAreAbsent) {
   // (c u)^2 = -5 c^2 lies in Fq and is a non-residue there, so it is not looked up in Fq2.
-  std::mt19937_64 rng(110);
+  TestRng rng = test_rng();
   for (int i = 0; i < 20; ++i) {
     const Fq2 b{kFqZero, random_fq(rng)};
     EXPECT_FALSE(fq2_sqrt(fq2_square(b)).has_value());

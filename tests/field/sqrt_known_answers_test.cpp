@@ -53,7 +53,7 @@ TEST(FrSqrt, KnownRoots) {
   }
 }
 
-TEST(SqrtTables, LastEntryIsTheStatedSquareRootOfMinusOne) {
+TEST(SqrtTables, LastEntryIsTheSquareRootOfMinusOne) {
   EXPECT_EQ(value_of(FqTableSqrt::kTable.back()), fq_sqrt_minus_one);
   EXPECT_EQ(value_of(FrTableSqrt::kTable.back()), fr_sqrt_minus_one);
 }

@@ -135,7 +135,8 @@ def main():
     rng = random.Random(20240105)
     lines = []
 
-    # Known answers stated for these fields, checked here independently of the C++ code.
+    # Known answers of these fields (two-adicity, generator, table entries, small roots),
+    # checked here independently of the C++ code.
     assert FQ.n == 46 and FR.n == 47
     assert FQ.g == 0x01760D087DF7548D365126D9C20FFE3048D30F2890D302805808BF7363E6BD3BF86B201B6386AE79CA9D610D94FF4419
     assert FR.g == 0x11D4B7F60CB92CC160C69477D1A8A12F9B506EE363E3F04A476EF4A4EC2A895E

@@ -1,4 +1,4 @@
-// Scalar helpers shared by the transform and polynomial tests.
+// Scalar helpers shared by the transform and polynomial tests and the benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 
 namespace zuro::testing {
 
-inline std::vector<Fr> random_fr_vector(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
+inline std::vector<Fr> random_fr_vector(std::size_t n, std::mt19937_64& rng) {
   std::vector<Fr> v(n);
   for (Fr& x : v) x = random_fr(rng);
   return v;

@@ -52,7 +52,12 @@ BigInt<C::kLimbs> random_below_modulus(std::mt19937_64& rng) {
   }
 }
 
-inline Fr random_fr(std::mt19937_64& rng) { return *fr_from_uint(random_below_modulus<FrConfig>(rng)); }
-inline Fq random_fq(std::mt19937_64& rng) { return *mont::from_uint<FqConfig>(random_below_modulus<FqConfig>(rng)); }
+// Random field elements for tests (engines from support/test_rng.h) and benchmarks (fixed seeds).
+template <class C>
+Fp<C> random_fp(std::mt19937_64& rng) {
+  return *mont::from_uint<C>(random_below_modulus<C>(rng));
+}
+inline Fr random_fr(std::mt19937_64& rng) { return random_fp<FrConfig>(rng); }
+inline Fq random_fq(std::mt19937_64& rng) { return random_fp<FqConfig>(rng); }
 
 }  // namespace zuro::testing

@@ -13,6 +13,7 @@
 #include "curve/g1.h"
 #include "curve/glv.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "base/thread_pool.h"
 
 namespace zuro::testing {
@@ -23,10 +24,9 @@ struct KnownPoints {
   std::vector<G1Affine> points;
 };
 
-inline KnownPoints make_known_points(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
+inline KnownPoints make_known_points(std::size_t n, std::mt19937_64& rng) {
   KnownPoints out;
-  for (std::size_t i = 0; i < n; ++i) out.logs.push_back(*fr_from_uint(random_below_modulus<FrConfig>(rng)));
+  for (std::size_t i = 0; i < n; ++i) out.logs.push_back(random_fr(rng));
   std::vector<G1Projective> proj(n);
   const G1Projective g = g1_from_affine(kG1Generator);
   parallel_for(0, n, 256, [&](std::size_t lo, std::size_t hi) {
@@ -38,12 +38,14 @@ inline KnownPoints make_known_points(std::size_t n, uint64_t seed) {
 
 // The 16384 shared points of the MSM tests, built once per test program.
 inline const KnownPoints& shared_points() {
-  static const KnownPoints points = make_known_points(16384, 0x6d736d);
+  static const KnownPoints points = [] {
+    TestRng rng = shared_rng("msm points");
+    return make_known_points(16384, rng);
+  }();
   return points;
 }
 
-inline std::vector<Uint256> random_scalars(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
+inline std::vector<Uint256> random_scalars(std::size_t n, std::mt19937_64& rng) {
   std::vector<Uint256> out(n);
   for (auto& s : out) s = random_below_modulus<FrConfig>(rng);
   return out;

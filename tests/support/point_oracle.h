@@ -83,6 +83,18 @@ inline G1Affine random_g1_subgroup_point(std::mt19937_64& rng) {
   return g1_to_affine(g1_mul_bits(kG1Generator, random_scalar(rng)));
 }
 
+// k G, (k+1) G, ... for a random k: distinct subgroup points at one mixed addition each.
+inline std::vector<G1Projective> consecutive_g1_multiples(std::size_t n, std::mt19937_64& rng) {
+  G1Projective p = g1_mul_bits(kG1Generator, random_scalar(rng));
+  std::vector<G1Projective> out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    g1_add_assign_mixed(p, kG1Generator);
+    out.push_back(p);
+  }
+  return out;
+}
+
 inline std::string error_text(const SerializationError& e) { return to_string(e); }
 
 }  // namespace zuro::testing

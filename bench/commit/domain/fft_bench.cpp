@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "commit/domain/evaluation_domain.h"
@@ -9,26 +10,23 @@
 #include "commit/domain/fft_root_table.h"
 #include "commit/domain/ifft_g1.h"
 #include "curve/g1.h"
-#include "field/fr_random.h"
-#include "base/os_random_source.h"
 #include "base/thread_pool.h"
+#include "support/fr_vectors.h"
 
 namespace zuro {
 namespace {
 
 constexpr uint64_t kProductDomainSize = 16384;
 
-std::vector<Fr> random_scalars(std::size_t n) {
-  OsRandomSource source;
-  return random_fr_vec(n, source);
-}
+using testing::random_fr_vector;
 
 // Forward FFT with a prepared table, on a pool of state.range(0) threads.
 void BM_FftWithPrecomputation16384(benchmark::State& state) {
   ThreadPool pool(static_cast<std::size_t>(state.range(0)));
   const EvaluationDomain d = *new_evaluation_domain(kProductDomainSize);
   const FftRootTable table = precompute_fft(d);
-  const std::vector<Fr> coeffs = random_scalars(d.size);
+  std::mt19937_64 rng(1);
+  const std::vector<Fr> coeffs = random_fr_vector(d.size, rng);
   pool.execute([&] {
     for (auto _ : state) {
       std::vector<Fr> v = fft_with_precomputation(d, coeffs, table);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "commit/kzg/kzg_check.h"
@@ -10,9 +11,8 @@
 #include "commit/kzg/kzg_open.h"
 #include "curve/glv.h"
 #include "field/fr_batch_inverse.h"
-#include "field/fr_random.h"
-#include "base/os_random_source.h"
 #include "base/thread_pool.h"
+#include "support/fr_vectors.h"
 
 namespace zuro {
 namespace {
@@ -62,9 +62,9 @@ const KzgBenchSetup& bench_setup() {
     s.vk.h = G2_GENERATOR;
     s.vk.beta_h = g2_to_affine(g2_mul_glv(g2_from_affine(G2_GENERATOR), beta));
 
-    OsRandomSource source;
-    s.evaluations = random_fr_vec(kSize, source);
-    s.point = random_fr_vec(1, source)[0];
+    std::mt19937_64 rng(1);
+    s.evaluations = testing::random_fr_vector(kSize, rng);
+    s.point = testing::random_fr(rng);
     // p(z) = sum_i e_i L_i(z), with the same closed form as above.
     std::vector<Fr> at_z(kSize);
     for (uint64_t i = 0; i < kSize; ++i) {

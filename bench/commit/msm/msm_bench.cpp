@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "commit/msm/msm.h"
 #include "commit/msm/msm_batch_add.h"
-#include "curve/glv.h"
-#include "field/fr_random.h"
-#include "base/os_random_source.h"
 #include "base/thread_pool.h"
+#include "support/fr_vectors.h"
+#include "support/msm_oracle.h"
 
 namespace zuro {
 namespace {
@@ -21,16 +21,8 @@ struct MsmInput {
 const MsmInput& commitment_sized_input() {
   static const MsmInput input = [] {
     constexpr std::size_t kSize = std::size_t{1} << 14;
-    OsRandomSource source;
-    const std::vector<Fr> logs = random_fr_vec(kSize, source);
-    std::vector<G1Projective> points(kSize);
-    parallel_for(0, kSize, 256, [&](std::size_t lo, std::size_t hi) {
-      for (std::size_t i = lo; i < hi; ++i) points[i] = g1_mul_glv(g1_from_affine(kG1Generator), logs[i]);
-    });
-    MsmInput out;
-    out.bases = g1_batch_normalize(std::move(points));
-    out.scalars = scalars_to_bigints(random_fr_vec(kSize, source));
-    return out;
+    std::mt19937_64 rng(1);
+    return MsmInput{testing::make_known_points(kSize, rng).points, testing::random_scalars(kSize, rng)};
   }();
   return input;
 }
@@ -63,8 +55,8 @@ void BM_BatchAddInPlace150(benchmark::State& state) {
 BENCHMARK(BM_BatchAddInPlace150)->Unit(benchmark::kMicrosecond);
 
 void BM_ScalarsToBigints16384(benchmark::State& state) {
-  OsRandomSource source;
-  const std::vector<Fr> values = random_fr_vec(std::size_t{1} << 14, source);
+  std::mt19937_64 rng(2);
+  const std::vector<Fr> values = testing::random_fr_vector(std::size_t{1} << 14, rng);
   for (auto _ : state) benchmark::DoNotOptimize(scalars_to_bigints(values));
 }
 BENCHMARK(BM_ScalarsToBigints16384)->Unit(benchmark::kMicrosecond);

@@ -2,27 +2,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "commit/poly/domain_evaluations.h"
-#include "field/fr_random.h"
-#include "base/os_random_source.h"
 #include "base/thread_pool.h"
+#include "support/fr_vectors.h"
 
 namespace zuro {
 namespace {
 
-std::vector<Fr> random_scalars(std::size_t n) {
-  OsRandomSource source;
-  return random_fr_vec(n, source);
-}
+using testing::random_fr_vector;
 
 // A borrowed polynomial of 8192 coefficients (copied, then transformed in a fresh pool of
 // `max_available_threads` threads, root table included), on a pool of state.range(0) threads.
 void BM_EvaluateOverDomain16384(benchmark::State& state) {
   ThreadPool pool(static_cast<std::size_t>(state.range(0)));
   const EvaluationDomain d = *new_evaluation_domain(16384);
-  const DensePolynomial p = dense_polynomial_from_coefficients(random_scalars(8192));
+  std::mt19937_64 rng(1);
+  const DensePolynomial p = dense_polynomial_from_coefficients(random_fr_vector(8192, rng));
   pool.execute([&] {
     for (auto _ : state) {
       DomainEvaluations out = evaluate_over_domain(std::cref(p), d);
@@ -35,7 +33,8 @@ BENCHMARK(BM_EvaluateOverDomain16384)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosec
 void BM_MulEvaluations16384(benchmark::State& state) {
   ThreadPool pool(static_cast<std::size_t>(state.range(0)));
   const EvaluationDomain d = *new_evaluation_domain(16384);
-  const std::vector<Fr> a = random_scalars(16384), b = random_scalars(16384);
+  std::mt19937_64 rng(2);
+  const std::vector<Fr> a = random_fr_vector(16384, rng), b = random_fr_vector(16384, rng);
   pool.execute([&] {
     for (auto _ : state) {
       std::vector<Fr> c = mul_evaluations(d, a, b);

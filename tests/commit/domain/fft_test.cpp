@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "commit/domain/evaluation_domain.h"
@@ -12,13 +11,13 @@
 #include "support/gmp_oracle.h"
 #include "base/thread_pool.h"
 #include "support/fr_vectors.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
 
 using testing::horner;
-
-std::vector<Fr> random_vector(std::size_t n, uint64_t seed) { return testing::random_fr_vector(n, seed); }
+using testing::random_fr_vector;
 
 // O(n^2): the polynomial evaluated at each domain point in natural order, rows in parallel.
 std::vector<Fr> naive_transform(const EvaluationDomain& d, const std::vector<Fr>& coeffs) {
@@ -33,11 +32,12 @@ std::vector<Fr> naive_transform(const EvaluationDomain& d, const std::vector<Fr>
 // the inner parallel limit (half-chunks above 1024 with fewer chunks than threads, from 2^12
 // on with eight threads); one and eight threads must agree with direct evaluation.
 TEST(Fft, MatchesDirectEvaluationOnOneAndEightThreads) {
+  testing::TestRng rng = testing::test_rng();
   ThreadPool one(1), eight(8);
   for (uint32_t log = 0; log <= 13; ++log) {
     SCOPED_TRACE(log);
     const EvaluationDomain d = *new_evaluation_domain(uint64_t{1} << log);
-    const std::vector<Fr> coeffs = random_vector(d.size, log);
+    const std::vector<Fr> coeffs = random_fr_vector(d.size, rng);
     const std::vector<Fr> expected = naive_transform(d, coeffs);
     const FftRootTable table = precompute_fft(d);
     for (ThreadPool* pool : {&one, &eight}) {
@@ -53,10 +53,11 @@ TEST(Fft, MatchesDirectEvaluationOnOneAndEightThreads) {
 // Applying the transform twice reverses the indices and multiplies by n:
 // F(F(a))[i] = n a[-i mod n].
 TEST(Fft, TwiceIsScaledReversal) {
+  testing::TestRng rng = testing::test_rng();
   ThreadPool eight(8);
   for (uint32_t log : {14u, 16u}) {
     const EvaluationDomain d = *new_evaluation_domain(uint64_t{1} << log);
-    const std::vector<Fr> a = random_vector(d.size, 100 + log);
+    const std::vector<Fr> a = random_fr_vector(d.size, rng);
     const FftRootTable table = precompute_fft(d);
     const std::vector<Fr> twice = eight.execute([&] {
       std::vector<Fr> v = fft_with_precomputation(d, a, table);
@@ -87,9 +88,10 @@ TEST(Fft, OnePointDomainKeepsTheValue) {
 }
 
 TEST(Fft, ShortInputIsZeroPaddedLongInputIsCut) {
+  testing::TestRng rng = testing::test_rng();
   const EvaluationDomain d = *new_evaluation_domain(64);
   const FftRootTable table = precompute_fft(d);
-  const std::vector<Fr> coeffs = random_vector(100, 5);
+  const std::vector<Fr> coeffs = random_fr_vector(100, rng);
   const std::vector<Fr> first(coeffs.begin(), coeffs.begin() + 64);
   const std::vector<Fr> short_part(coeffs.begin(), coeffs.begin() + 10);
 
@@ -105,10 +107,11 @@ TEST(Fft, ShortInputIsZeroPaddedLongInputIsCut) {
 
 // The table of a larger domain serves every smaller one.
 TEST(Fft, LargerDomainTableServesSmallerDomains) {
+  testing::TestRng rng = testing::test_rng();
   const FftRootTable big = precompute_fft(*new_evaluation_domain(1 << 12));
   for (uint32_t log : {1u, 5u, 9u, 11u}) {
     const EvaluationDomain d = *new_evaluation_domain(uint64_t{1} << log);
-    const std::vector<Fr> coeffs = random_vector(d.size, 200 + log);
+    const std::vector<Fr> coeffs = random_fr_vector(d.size, rng);
     EXPECT_EQ(fft_with_precomputation(d, coeffs, big), fft_with_precomputation(d, coeffs, precompute_fft(d))) << log;
   }
 }
@@ -116,10 +119,11 @@ TEST(Fft, LargerDomainTableServesSmallerDomains) {
 // Butterflies of one chunk agree whether spread over the pool or not, on both sides of the
 // half-chunk limit, and match (x + y, (x - y) w) directly.
 TEST(ButterflyIoFr, SameValuesSerialAndParallel) {
+  testing::TestRng rng = testing::test_rng();
   ThreadPool eight(8);
   for (std::size_t gap : {1024, 1025}) {
-    const std::vector<Fr> input = random_vector(2 * gap, gap);
-    const std::vector<Fr> roots = random_vector(gap, gap + 1);
+    const std::vector<Fr> input = random_fr_vector(2 * gap, rng);
+    const std::vector<Fr> roots = random_fr_vector(gap, rng);
     std::vector<Fr> expected = input;
     for (std::size_t j = 0; j < gap; ++j) {
       Fr d = input[j];
@@ -138,8 +142,9 @@ TEST(ButterflyIoFr, SameValuesSerialAndParallel) {
 // Fewer stepped roots than pairs: only the pairs with a root change, nothing past the table
 // is read.
 TEST(ButterflyIoFr, PairsStopWithTheRoots) {
-  const std::vector<Fr> input = random_vector(16, 9);
-  const std::vector<Fr> roots = random_vector(5, 10);  // stepped by 2: indices 0, 2, 4
+  testing::TestRng rng = testing::test_rng();
+  const std::vector<Fr> input = random_fr_vector(16, rng);
+  const std::vector<Fr> roots = random_fr_vector(5, rng);  // stepped by 2: indices 0, 2, 4
   std::vector<Fr> v = input;
   butterfly_io_fr(v, 8, 1, 1, roots, 2);
   for (std::size_t j = 0; j < 8; ++j) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -34,7 +34,7 @@ std::vector<Fr> edge_values() {
   for (const mpz_class& held : held_values) {
     v.push_back(Fr{testing::from_mpz<4>(held).limbs});
   }
-  std::mt19937_64 rng(3);
+  testing::TestRng rng = testing::test_rng();
   while (v.size() % 8 != 0 || v.size() < 32) v.push_back(testing::random_fr(rng));
   return v;
 }

@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft.h"
 #include "commit/domain/fft_root_table.h"
+#include "support/fr_vectors.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "base/thread_pool.h"
 
 namespace zuro {
 namespace {
+
+using testing::random_fr_vector;
 
 // s G for each scalar, by plain double-and-add (not the GLV routine under test), in parallel.
 std::vector<G1Affine> times_generator(const std::vector<Fr>& scalars) {
@@ -30,13 +33,6 @@ std::vector<G1Projective> projective(const std::vector<G1Affine>& points) {
   std::vector<G1Projective> out;
   for (const G1Affine& p : points) out.push_back(g1_from_affine(p));
   return out;
-}
-
-std::vector<Fr> random_scalars(std::size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<Fr> v(n);
-  for (Fr& x : v) x = testing::random_fr(rng);
-  return v;
 }
 
 Fr plus(Fr a, const Fr& b) {
@@ -62,6 +58,7 @@ std::vector<Fr> naive_inverse(const EvaluationDomain& d, const std::vector<Fr>& 
 // Inputs shorter than the domain count as padded with the zero point, longer ones are cut;
 // one thread and eight agree, including past the root compaction limit (256 points).
 TEST(IfftG1, MatchesScalarInverseTransform) {
+  testing::TestRng rng = testing::test_rng();
   struct Case {
     uint64_t size;
     std::size_t inputs;
@@ -71,7 +68,7 @@ TEST(IfftG1, MatchesScalarInverseTransform) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size << " " << c.inputs);
     const EvaluationDomain d = *new_evaluation_domain(c.size);
-    const std::vector<Fr> s = random_scalars(c.inputs, c.size + c.inputs);
+    const std::vector<Fr> s = random_fr_vector(c.inputs, rng);
     const std::vector<G1Projective> points = eight.execute([&] { return projective(times_generator(s)); });
     const std::vector<G1Affine> expected = eight.execute([&] { return times_generator(naive_inverse(d, s)); });
     for (ThreadPool* pool : {&one, &eight}) {
@@ -84,9 +81,10 @@ TEST(IfftG1, MatchesScalarInverseTransform) {
 // ifft_g1 of the points a_j G, a the forward transform of c, gives back c_i G. At 4096 points
 // the first passes spread their butterflies over the pool (half-chunks above 1024).
 TEST(IfftG1, InvertsTheForwardTransform) {
+  testing::TestRng rng = testing::test_rng();
   ThreadPool eight(8);
   const EvaluationDomain d = *new_evaluation_domain(4096);
-  const std::vector<Fr> c = random_scalars(d.size, 4096);
+  const std::vector<Fr> c = random_fr_vector(d.size, rng);
   const std::vector<Fr> a = fft_with_precomputation(d, c, precompute_fft(d));
   eight.execute([&] {
     const std::vector<G1Projective> out = ifft_g1(d, projective(times_generator(a)));
@@ -137,9 +135,10 @@ std::vector<G1Projective> consecutive_multiples(std::size_t count) {
 // Just past the inner parallel limit (1025 pairs, one chunk): spread over eight threads or
 // done in order, the pairs become (x + w y, x - w y), with w y by plain double-and-add.
 TEST(ButterflyOiG1, SameResultSerialAndParallel) {
+  testing::TestRng rng = testing::test_rng();
   const std::size_t gap = 1025;
   const std::vector<G1Projective> input = consecutive_multiples(2 * gap);
-  const std::vector<Fr> roots = random_scalars(gap, 77);
+  const std::vector<Fr> roots = random_fr_vector(gap, rng);
   ThreadPool eight(8);
   const std::vector<G1Affine> input_affine = g1_batch_normalize(input);
   std::vector<G1Projective> expected(2 * gap);

@@ -9,6 +9,7 @@
 #include "commit/domain/fft_root_table.h"
 #include "commit/domain/root_powers.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "base/thread_pool.h"
 
 namespace zuro {
@@ -41,7 +42,7 @@ TEST(RootsOfUnity, HalfTheDomainOfConsecutivePowers) {
 }
 
 TEST(ComputePowersParallel, FillsPowersOfTheFirstSquare) {
-  std::mt19937_64 rng(7);
+  testing::TestRng rng = testing::test_rng();
   const Fr g = testing::random_fr(rng);
   for (std::size_t L : {0, 1, 7, 8, 9, 12}) {
     std::vector<Fr> squares;

@@ -2,11 +2,10 @@
 // the commit and open operations: honest openings pass, any changed input fails.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "commit/kzg/kzg_check.h"
 #include "curve/pairing.h"
 #include "support/kzg_test_srs.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -27,7 +26,7 @@ class KZGCheckTest : public ::testing::Test {
 TestSrs* KZGCheckTest::srs_ = nullptr;
 
 TEST_F(KZGCheckTest, HonestOpeningsPassAndEveryChangedInputFails) {
-  std::mt19937_64 rng(51);
+  TestRng rng = test_rng();
   for (int round = 0; round < 3; ++round) {
     std::vector<mpz_class> e;
     for (uint64_t i = 0; i < srs_->n; ++i) e.push_back(value_of(random_fr(rng)));
@@ -56,7 +55,7 @@ TEST_F(KZGCheckTest, ZeroPolynomialOpensToZeroWithWitnessAtInfinity) {
 TEST_F(KZGCheckTest, HidingValueBringsInTheGammaTerm) {
   // C = p(beta) G + b(beta) gamma G opened with u = b(z) and
   // w = (p(beta) - v)/(beta - z) G + (b(beta) - u)/(beta - z) gamma G.
-  std::mt19937_64 rng(52);
+  TestRng rng = test_rng();
   std::vector<mpz_class> e;
   for (uint64_t i = 0; i < srs_->n; ++i) e.push_back(value_of(random_fr(rng)));
   const std::vector<mpz_class> blinding{value_of(random_fr(rng)), value_of(random_fr(rng)), 7};
@@ -90,7 +89,7 @@ bool two_pairing_check(const KZGVerifierKey& vk, const G1Affine& c, const Fr& z,
 }
 
 TEST_F(KZGCheckTest, AgreesWithTwoSeparatePairingsOnRandomInputs) {
-  std::mt19937_64 rng(53);
+  TestRng rng = test_rng();
   const G1Affine infinity = g1_to_affine(g1_zero());
   for (int round = 0; round < 8; ++round) {
     std::vector<mpz_class> e;

@@ -6,24 +6,26 @@
 #include <atomic>
 #include <limits>
 #include <functional>
-#include <random>
+#include <utility>
 
 #include "commit/kzg/kzg_check.h"
 #include "commit/kzg/kzg_commit.h"
 #include "commit/kzg/kzg_open.h"
 #include "base/thread_pool.h"
 #include "support/kzg_test_srs.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
 
-class Mt64Source : public RandomSource {
+// The code's random source over a test engine, so blinding draws follow the test seed.
+class TestRngSource : public RandomSource {
  public:
-  explicit Mt64Source(uint64_t seed) : rng_(seed) {}
+  explicit TestRngSource(TestRng rng) : rng_(std::move(rng)) {}
   uint64_t next_u64() override { return rng_(); }
 
  private:
-  std::mt19937_64 rng_;
+  TestRng rng_;
 };
 
 class ZeroSource : public RandomSource {
@@ -59,7 +61,7 @@ const KzgSetup& setup(uint64_t n) {
   return n == 8 ? small : large;
 }
 
-std::vector<Fr> random_evaluations(std::size_t n, std::mt19937_64& rng) {
+std::vector<Fr> random_evaluations(std::size_t n, TestRng& rng) {
   std::vector<Fr> e;
   for (std::size_t i = 0; i < n; ++i) e.push_back(random_fr(rng));
   return e;
@@ -82,7 +84,7 @@ TEST(KZGSetup, DomainPointsAreTheOracleRootPowers) {
 }
 
 TEST(KZGCommit, CommitmentIsThePolynomialAtBetaTimesG) {
-  std::mt19937_64 rng(61);
+  TestRng rng = test_rng();
   for (uint64_t n : {8u, 16u}) {
     const KzgSetup& s = setup(n);
     // Fewer evaluations than points count as zeros at the remaining points.
@@ -97,7 +99,7 @@ TEST(KZGCommit, CommitmentIsThePolynomialAtBetaTimesG) {
 }
 
 TEST(KZGCommit, OwnedAndViewedBasesAgree) {
-  std::mt19937_64 rng(62);
+  TestRng rng = test_rng();
   const KzgSetup& s = setup(16);
   const auto e = random_evaluations(16, rng);
   const LagrangeBasis owned{G1AffinePoints::owned(s.srs.lagrange_points), G1AffinePoints::owned(s.srs.gamma_powers),
@@ -119,7 +121,7 @@ TEST(KZGCommit, AllZeroEvaluationsCommitToInfinity) {
 }
 
 TEST(KZGOpen, HonestWitnessChecksAndChangedInputsDoNot) {
-  std::mt19937_64 rng(63);
+  TestRng rng = test_rng();
   for (uint64_t n : {8u, 16u}) {
     const KzgSetup& s = setup(n);
     const auto e = random_evaluations(n, rng);
@@ -141,7 +143,7 @@ TEST(KZGOpen, HonestWitnessChecksAndChangedInputsDoNot) {
 }
 
 TEST(KZGOpen, SameWitnessOnOneThreadAndOnMany) {
-  std::mt19937_64 rng(64);
+  TestRng rng = test_rng();
   const KzgSetup& s = setup(16);
   const auto e = random_evaluations(16, rng);
   const Fr z = random_fr(rng);
@@ -152,10 +154,10 @@ TEST(KZGOpen, SameWitnessOnOneThreadAndOnMany) {
 }
 
 TEST(KZGHiding, BlindingPolynomialTimesGammaPowersIsAdded) {
-  std::mt19937_64 rng(65);
+  TestRng rng = test_rng();
   const KzgSetup& s = setup(16);
   const auto e = random_evaluations(16, rng);
-  Mt64Source source(7);
+  TestRngSource source(test_rng("blinding"));
   const auto r = commit(s.basis(), e, 2, &source);
   ASSERT_TRUE(r) << error_text(r.error());
   const auto blinding = mpz_values(r.value().second.blinding_poly.coeffs);
@@ -183,7 +185,7 @@ TEST(KZGHiding, BlindingPolynomialTimesGammaPowersIsAdded) {
 }
 
 TEST(KZGErrors, EachErrorInTheOrderTheChecksRun) {
-  std::mt19937_64 rng(66);
+  TestRng rng = test_rng();
   const KzgSetup& s = setup(16);
   const auto e = random_evaluations(16, rng);
   const auto too_many = random_evaluations(17, rng);
@@ -192,7 +194,7 @@ TEST(KZGErrors, EachErrorInTheOrderTheChecksRun) {
   const Fr outside = random_fr(rng);
   const std::string too_many_text =
       "the number of coefficients in the polynomial (17) is greater thanthe maximum number of powers in `Powers` (16)";
-  Mt64Source source(8);
+  TestRngSource source(test_rng("blinding"));
   ZeroSource zeros;
 
   struct Case {
@@ -256,7 +258,7 @@ TEST(KZGErrors, EachErrorInTheOrderTheChecksRun) {
 
 TEST(KZGDeathTest, BrokenPreconditionsStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::mt19937_64 rng(68);
+  TestRng rng = test_rng();
   const KzgSetup& s = setup(16);
   const auto seven = random_evaluations(7, rng);
   EXPECT_DEATH((void)commit(s.basis(), seven), "assertion `left == right` failed.*\n  left: 8\n right: 16");
@@ -271,7 +273,7 @@ TEST(KZGDeathTest, BrokenPreconditionsStop) {
                "iterators must have the same length\n  left: 15\n right: 16");
 
   // A blinding polynomial of 2^64 coefficients cannot exist; no wrap-around to degree 0.
-  Mt64Source source(10);
+  TestRngSource source(test_rng("blinding"));
   EXPECT_DEATH((void)commit(s.basis(), sixteen, std::numeric_limits<uint64_t>::max(), &source), "capacity overflow");
   EXPECT_DEATH((void)commit(s.basis(), sixteen, std::numeric_limits<uint64_t>::max() - 1, &source),
                "capacity overflow");

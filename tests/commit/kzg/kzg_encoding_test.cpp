@@ -2,13 +2,13 @@
 // round trips, and every way a reader refuses its input.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "commit/kzg/kzg_encoding.h"
 #include "curve/g1_from_x.h"
 #include "support/point_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro::testing {
 namespace {
@@ -46,7 +46,7 @@ mpz_class find_curve_x(mpz_class start) {
 bool outside_subgroup(const G1Affine& p) { return !g1_mul_bits(p, kFrModulus).is_zero(); }
 
 std::vector<G1Affine> sample_points() {
-  std::mt19937_64 rng(41);
+  TestRng rng = test_rng();
   std::vector<G1Affine> points{kG1Generator, g1_affine_neg(kG1Generator)};
   for (int i = 0; i < 16; ++i) points.push_back(random_g1_subgroup_point(rng));
   return points;
@@ -143,7 +143,7 @@ TEST(KZGCommitmentBytes, ReaderRefusals) {
 }
 
 TEST(KZGProofBytes, LayoutWithAndWithoutHidingValue) {
-  std::mt19937_64 rng(42);
+  TestRng rng = test_rng();
   const G1Affine w = random_g1_subgroup_point(rng);
   const mpz_class u("0x12ab34cd56ef7890");
 
@@ -160,7 +160,7 @@ TEST(KZGProofBytes, LayoutWithAndWithoutHidingValue) {
 }
 
 TEST(KZGProofBytes, RoundTripsLeaveLaterBytesUnread) {
-  std::mt19937_64 rng(43);
+  TestRng rng = test_rng();
   const std::vector<KZGProof> proofs = {
       {random_g1_subgroup_point(rng), std::nullopt},
       {random_g1_subgroup_point(rng), random_fr(rng)},

@@ -9,6 +9,7 @@
 #include "commit/msm/msm_batch_add.h"
 #include "commit/msm/msm_window.h"
 #include "support/msm_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -49,7 +50,8 @@ TEST(MsmWindowWidth, BatchFlushCountsBases) {
 }
 
 TEST(MsmDigits, WindowDigitsMatchShiftsOfGmp) {
-  auto scalars = random_scalars(8, 11);
+  testing::TestRng rng = testing::test_rng();
+  auto scalars = random_scalars(8, rng);
   scalars.push_back(Uint256{{~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}}});
   scalars.push_back(Uint256{});
   std::vector<BucketEntry> entries(scalars.size());
@@ -136,6 +138,7 @@ TEST(MsmBatchAddDeathTest, BadPairsStop) {
 
 // One window's sum is the sum of digit_i * B_i for the digits of that window.
 TEST(MsmWindow, SumOfDigitMultiples) {
+  testing::TestRng rng = testing::test_rng();
   const auto& pts = shared_points().points;
   struct Case {
     std::size_t n;
@@ -143,7 +146,7 @@ TEST(MsmWindow, SumOfDigitMultiples) {
   };
   for (const Case& k : {Case{1000, 0, 8}, Case{1000, 242, 11}, Case{3000, 11, 11}, Case{20, 252, 1}, Case{20, 7, 1}}) {
     std::span<const G1Affine> bases(pts.data(), k.n);
-    const auto scalars = random_scalars(k.n, k.n + k.w_start);
+    const auto scalars = random_scalars(k.n, rng);
     std::vector<Uint256> digits(k.n);
     for (std::size_t i = 0; i < k.n; ++i) digits[i] = Uint256{{window_digit(scalars[i], k.w_start, k.c), 0, 0, 0}};
     const WindowSum sum = batched_msm_window(bases, scalars, k.w_start, k.c);

@@ -7,6 +7,7 @@
 #include "commit/msm/msm_small.h"
 #include "commit/msm/msm_window.h"
 #include "support/msm_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {
@@ -24,8 +25,8 @@ const Uint256 kROne = [] {
 
 enum class Shape { kRandom, kZero, kAllEqual, kRMinusOneAndOne, kSmall, kTopBitOnly };
 
-std::vector<Uint256> scalars_of(Shape shape, std::size_t n, uint64_t seed) {
-  std::vector<Uint256> out = random_scalars(n, seed);
+std::vector<Uint256> scalars_of(Shape shape, std::size_t n, testing::TestRng& rng) {
+  std::vector<Uint256> out = random_scalars(n, rng);
   for (std::size_t i = 0; i < n; ++i) {
     switch (shape) {
       case Shape::kRandom: break;
@@ -64,10 +65,11 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
 class MsmAgainstReferences : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MsmAgainstReferences, MatchesNaiveSumAndDiscreteLogs) {
+  testing::TestRng rng = testing::test_rng();
   const SizeCase& c = GetParam();
   const auto& known = shared_points();
   std::span<const G1Affine> bases(known.points.data(), c.bases);
-  const auto scalars = scalars_of(c.shape, c.scalars, 1000 + c.bases * 7 + c.scalars);
+  const auto scalars = scalars_of(c.shape, c.scalars, rng);
   const G1Affine got = g1_to_affine(batched_msm(bases, scalars));
   EXPECT_EQ(got, naive_msm(bases, scalars));
   EXPECT_EQ(got, msm_by_logs(std::span<const Fr>(known.logs.data(), c.bases), scalars));
@@ -105,17 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MsmSmallCases, TooManyScalarsForTheSmallMethodAreIgnored) {
+  testing::TestRng rng = testing::test_rng();
   const auto& known = shared_points();
   std::span<const G1Affine> bases(known.points.data(), 10);
-  const auto scalars = random_scalars(14, 7);
+  const auto scalars = random_scalars(14, rng);
   EXPECT_EQ(g1_to_affine(batched_msm(bases, scalars)), naive_msm(bases, std::span(scalars).first(10)));
 }
 
 TEST(MsmSmallCases, BothMethodsAgreeOnTheSameInputs) {
+  testing::TestRng rng = testing::test_rng();
   const auto& known = shared_points();
   for (std::size_t n : {1, 14, 15, 40}) {
     std::span<const G1Affine> bases(known.points.data(), n);
-    const auto scalars = random_scalars(n, 100 + n);
+    const auto scalars = random_scalars(n, rng);
     EXPECT_EQ(g1_to_affine(small_input_msm(bases, scalars)), g1_to_affine(batched_msm(bases, scalars))) << n;
   }
 }
@@ -128,6 +132,7 @@ struct BucketCase {
 };
 
 TEST(MsmOneBucket, CancellingAndCoincidingPoints) {
+  testing::TestRng rng = testing::test_rng();
   const G1Affine p = shared_points().points[0];
   const BucketCase cases[] = {
       {"P and -P cancel", {1, -1}},
@@ -147,7 +152,7 @@ TEST(MsmOneBucket, CancellingAndCoincidingPoints) {
     const std::size_t listed = bases.size();
     for (std::size_t i = 1; bases.size() < 40; ++i) bases.push_back(shared_points().points[i]);
     std::vector<Uint256> scalars(bases.size());
-    const Uint256 s = random_scalars(1, 55)[0];
+    const Uint256 s = random_scalars(1, rng)[0];
     for (std::size_t i = 0; i < listed; ++i) scalars[i] = s;
     EXPECT_EQ(g1_to_affine(batched_msm(bases, scalars)), naive_msm(bases, scalars)) << c.name;
   }
@@ -164,9 +169,10 @@ TEST(MsmOneBucket, RMinusOneAndOneOnOnePointCancel) {
 }
 
 TEST(MsmThreads, SameResultOnEveryPoolSize) {
+  testing::TestRng rng = testing::test_rng();
   const auto& known = shared_points();
   std::span<const G1Affine> bases(known.points.data(), 3000);
-  const auto scalars = random_scalars(3000, 77);
+  const auto scalars = random_scalars(3000, rng);
   const G1Affine expected = msm_by_logs(std::span<const Fr>(known.logs.data(), 3000), scalars);
   for (std::size_t threads : {1, 2, 3, 8}) {
     ThreadPool pool(threads);
@@ -175,16 +181,18 @@ TEST(MsmThreads, SameResultOnEveryPoolSize) {
 }
 
 TEST(MsmDeathTest, MoreScalarsThanBasesStopsInTheWindowMethod) {
+  testing::TestRng rng = testing::test_rng();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<G1Affine> bases(15, kG1Generator);
-  const auto scalars = random_scalars(16, 3);
+  const auto scalars = random_scalars(16, rng);
   EXPECT_DEATH(batched_msm(bases, scalars), "index out of bounds: the len is 15 but the index is 15");
 }
 
 // Only scalars that reach a base are read: zero scalars past the bases add nothing.
 TEST(MsmWindowMethod, ZeroScalarsPastTheBasesAreNeverRead) {
+  testing::TestRng rng = testing::test_rng();
   std::span<const G1Affine> bases(shared_points().points.data(), 15);
-  auto scalars = random_scalars(15, 4);
+  auto scalars = random_scalars(15, rng);
   const G1Affine expected = naive_msm(bases, scalars);
   scalars.resize(40);
   EXPECT_EQ(g1_to_affine(batched_msm(bases, scalars)), expected);

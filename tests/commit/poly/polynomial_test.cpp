@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "commit/poly/dense_polynomial.h"
 #include "commit/poly/sparse_polynomial.h"
 #include "support/gmp_oracle.h"
+#include "support/test_rng.h"
 #include "base/thread_pool.h"
 
 namespace zuro {
@@ -85,7 +85,7 @@ TEST(RandomDensePolynomialDeathTest, CountThatWrapsStops) {
 }
 
 TEST(EvaluateDensePolynomial, SmallCases) {
-  std::mt19937_64 rng(11);
+  testing::TestRng rng = testing::test_rng();
   const Fr x = testing::random_fr(rng);
   EXPECT_EQ(evaluate_dense_polynomial(DensePolynomial{}, x), kFrZero);
   const DensePolynomial zeros{{kFrZero, kFrZero}};
@@ -98,7 +98,7 @@ TEST(EvaluateDensePolynomial, SmallCases) {
 
 // Degrees that make one task and several, on one thread and eight.
 TEST(EvaluateDensePolynomial, MatchesHornerInGmp) {
-  std::mt19937_64 rng(12);
+  testing::TestRng rng = testing::test_rng();
   ThreadPool one(1), eight(8);
   for (std::size_t count : {1, 2, 100, 4096, 4097, 10000}) {
     std::vector<Fr> coeffs(count);
@@ -115,7 +115,7 @@ TEST(EvaluateDensePolynomial, MatchesHornerInGmp) {
 }
 
 TEST(EvaluateSparsePolynomial, TermsAndZeroForms) {
-  std::mt19937_64 rng(13);
+  testing::TestRng rng = testing::test_rng();
   const Fr a = testing::random_fr(rng), b = testing::random_fr(rng), x = testing::random_fr(rng);
   const mpz_class r = testing::fr_modulus();
   mpz_class x5;
