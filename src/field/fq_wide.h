@@ -29,8 +29,11 @@ struct FqWide {
 
 namespace fq_wide_detail {
 
+// These helpers are constexpr rather than consteval because clang 14 rejects a consteval
+// call on a template parameter; every use initialises a constexpr variable.
+
 // K q^2 as twelve words.
-consteval std::array<uint64_t, 12> modulus_squared_times(uint64_t k) {
+constexpr std::array<uint64_t, 12> modulus_squared_times(uint64_t k) {
   const auto& q = FqConfig::kModulus;
   std::array<uint64_t, 12> sq = mont::mul_wide_portable(q.limbs, q.limbs);
   std::array<uint64_t, 12> r{};
@@ -48,7 +51,7 @@ inline constexpr std::array<uint64_t, 12> kModulusSquaredTimes = modulus_squared
 
 // Smallest power of two M with (M - 1) 2^384 > K q, i.e. REDC(lo) + hi < M q for a value
 // at most K q^2 (REDC(lo) <= q, hi <= K q^2 / 2^384 and q < 2^377).
-consteval uint64_t reduction_multiple(unsigned k) {
+constexpr uint64_t reduction_multiple(unsigned k) {
   uint64_t m = 2;
   while ((m - 1) * 128 < k) m *= 2;
   return m;

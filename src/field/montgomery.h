@@ -361,7 +361,9 @@ constexpr std::optional<Fp<C>> from_uint(const BigInt<C::kLimbs>& x) {
 // For compile-time constants that are known to be in range.
 template <class C>
 consteval Fp<C> from_hex(const char* text) {
-  auto v = from_uint<C>(bigint_from_hex<C::kLimbs>(text));
+  // Assigned, not initialised: clang 14 rejects a consteval call in an initialiser here.
+  std::optional<Fp<C>> v;
+  v = from_uint<C>(bigint_from_hex<C::kLimbs>(text));
   if (!v) throw "constant not below the modulus";
   return *v;
 }

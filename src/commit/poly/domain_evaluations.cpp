@@ -26,7 +26,8 @@ DomainEvaluations evaluate_sparse_over_domain(const SparsePolynomial& p, const E
 DomainEvaluations evaluate_dense_over_domain(const DensePolynomial& p, std::vector<Fr>* owned,
                                              const EvaluationDomain& domain) {
   if (p.degree() < domain.size) {
-    std::vector<Fr> values = owned != nullptr ? std::move(*owned) : p.coeffs;
+    // Both branches non-const rvalues, so the owned vector is moved on every compiler.
+    std::vector<Fr> values = owned != nullptr ? std::move(*owned) : std::vector<Fr>(p.coeffs);
     fft_in_place(domain, values);
     return DomainEvaluations{std::move(values), domain};
   }
