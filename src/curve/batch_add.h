@@ -2,7 +2,8 @@
 // (Montgomery's trick). Calling order for pairs (a_k, b_k):
 //   acc = one; for k = 0..n-1: g1_batch_add_accumulate(a_k, b_k, half, acc);
 //   inv = fq_inverse(acc); for k = n-1..0: g1_batch_add_finish(a_k, b_k, inv);
-// afterwards each a_k holds a_k + b_k and b_k is scratch.
+// afterwards each a_k holds a_k + b_k and b_k is scratch. Variable time: equal points, inverse
+// points and infinity take their own branches.
 #pragma once
 
 #include "curve/g1.h"

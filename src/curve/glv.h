@@ -1,7 +1,8 @@
 // GLV scalar multiplication on the G1 and G2 subgroups: k P = k1 P - k2 phi(P), with the
 // endomorphism phi(x, y) = (beta x, y) acting as multiplication by lambda. Each half is walked
 // in window-5 digits against two eight-point affine tables, P, 3P, ..., 15P and their images
-// under phi, in one loop of about 127 doublings. Correct only for points of order r.
+// under phi, in one loop of about 127 doublings. Correct only for points of order r. Variable
+// time: the digits choose table entries and skip additions.
 #pragma once
 
 #include <cstdint>

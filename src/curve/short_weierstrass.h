@@ -1,7 +1,8 @@
 // Points of a short Weierstrass curve y^2 = x^3 + b with a = 0, affine and Jacobian, and the
 // group law shared by G1 (over Fq) and G2 (over Fq2). The formulas are the Explicit-Formulas
 // Database's dbl-2009-l, add-2007-bl and madd-2007-bl for a = 0; they also fix which Jacobian
-// representative each result has.
+// representative each result has. Variable time: the point at infinity and equal inputs take
+// their own branches.
 #pragma once
 
 #include <utility>

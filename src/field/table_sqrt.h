@@ -6,7 +6,8 @@
 //
 // The algorithm is written once over a parameter set; each field supplies one (see
 // fq_sqrt.h and fr_sqrt.h). The table is derived from g at compile time, and every pasted
-// parameter is checked there against the modulus.
+// parameter is checked there against the modulus. Variable time: the lookups and the loop
+// lengths follow the input.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // Multi-scalar multiplication on G1: the sum of s_i * B_i over affine bases and canonical
-// scalars, the core of every KZG commitment.
+// scalars, the core of every KZG commitment. Variable time: the scalars choose buckets.
 #pragma once
 
 #include <cstdint>
