@@ -71,13 +71,15 @@ template <class C>
 inline constexpr BigInt<C::kLimbs> kR2 = derive_pow2<C>(128 * C::kLimbs);
 
 // The modulus words and -p^-1 mod 2^64 as plain static constants, the form in which the
-// assembly routines address them directly.
+// assembly routines address them directly. Hidden, so that position-independent code
+// reaches them RIP-relative too rather than through the GOT, which would cost a register
+// per operand.
 template <class C, class = std::make_index_sequence<C::kLimbs>>
 struct StaticModulus;
 template <class C, std::size_t... I>
 struct StaticModulus<C, std::index_sequence<I...>> {
-  static constexpr uint64_t p[] = {C::kModulus[I]...};
-  static constexpr uint64_t inv = kInv<C>;
+  [[gnu::visibility("hidden")]] static constexpr uint64_t p[] = {C::kModulus[I]...};
+  [[gnu::visibility("hidden")]] static constexpr uint64_t inv = kInv<C>;
 };
 
 template <class C>

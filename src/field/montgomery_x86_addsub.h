@@ -4,11 +4,13 @@
 // The correction is chosen with conditional moves, which leave the flags alone; no
 // data-dependent branch. Inputs and outputs are below p; p must be below 2^383.
 //
-// The modulus comes from a type M with a static array `p`, addressed RIP-relative so that
-// it takes no register: without optimisation rbp holds the frame, and the twelve values,
-// the pointer b and the memory operand over b (its own copy of the pointer) take all the
-// 14 left. ZURO_NO_ASM, or ZURO_NO_ASM_ADDSUB (set by the build when this header does not
-// compile with its flags), leaves the portable code in charge.
+// Register budget: without optimisation (and under sanitizers) rbp holds the frame and
+// every operand expression takes a register of its own, which leaves 14 besides rsp and
+// rbp. The twelve values and the pointer b take 13; so the modulus comes from a type M
+// with a static array `p`, addressed RIP-relative with no register, and b is declared
+// through a "memory" clobber, since a memory operand over it would need a second copy of
+// the pointer. ZURO_NO_ASM, or ZURO_NO_ASM_ADDSUB (set by the build when this header does
+// not compile with its flags), leaves the portable code in charge.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +59,8 @@ template <class M>
       "adcq 32(%[b]), %[r4]\n\t"
       "adcq 40(%[b]), %[r5]\n\t" ZURO_AS_REDUCE_ONCE
       : ZURO_AS_OUTPUTS
-      : [b] "r"(b), ZURO_AS_MODULUS, "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "cc");
+      : [b] "r"(b), ZURO_AS_MODULUS
+      : "cc", "memory");
   a[0] = r0;
   a[1] = r1;
   a[2] = r2;
@@ -119,8 +121,8 @@ template <class M>
       "adcq %[t4], %[r4]\n\t"
       "adcq %[t5], %[r5]\n\t"
       : ZURO_AS_OUTPUTS
-      : [b] "r"(b), ZURO_AS_MODULUS, "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "cc");
+      : [b] "r"(b), ZURO_AS_MODULUS
+      : "cc", "memory");
   a[0] = r0;
   a[1] = r1;
   a[2] = r2;

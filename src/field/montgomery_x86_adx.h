@@ -400,7 +400,8 @@ template <class M>
 // The plain product of two six-limb integers, all twelve words, with no reduction: the
 // first half of a lazily reduced product. Inputs may exceed the modulus (any values below
 // 2^384); each row's lowest word is final and goes straight out. The result is all in
-// memory, so the statement is volatile: nothing else keeps it alive.
+// memory, so the statement is volatile: nothing else keeps it alive. Its ten values and
+// three pointers take all 13 registers of the budget above.
 [[gnu::always_inline]] inline void mul_wide6(uint64_t out[12], const uint64_t a[6], const uint64_t b[6]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
   asm volatile("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
