@@ -58,8 +58,8 @@ inline Fq fq_sum_of_products(std::span<const Fq> a, std::span<const Fq> b) {
   // Two pairs (every Fq2 product) take the hand-scheduled routine.
   if (n == 2) {
     Fq out;
-    mont::x86_adx::sum_of_two_products6(out.limbs.data(), a[0].limbs.data(), b[0].limbs.data(), q.limbs.data(),
-                                         mont::kInv<FqConfig>);
+    mont::x86_adx::sum_of_two_products6<mont::StaticModulus<FqConfig>>(out.limbs.data(), a[0].limbs.data(),
+                                                                       b[0].limbs.data());
     mont::final_subtract<FqConfig>(out.limbs);
     return out;
   }

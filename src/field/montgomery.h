@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "field/bigint.h"
 #include "base/bit_iterator.h"
@@ -68,6 +69,18 @@ template <class C>
 inline constexpr BigInt<C::kLimbs> kR = derive_pow2<C>(64 * C::kLimbs);
 template <class C>
 inline constexpr BigInt<C::kLimbs> kR2 = derive_pow2<C>(128 * C::kLimbs);
+
+// The modulus words and -p^-1 mod 2^64 as plain static constants, the form in which the
+// assembly routines address them directly. Hidden, so that position-independent code
+// reaches them RIP-relative too rather than through the GOT, which would cost a register
+// per operand.
+template <class C, class = std::make_index_sequence<C::kLimbs>>
+struct StaticModulus;
+template <class C, std::size_t... I>
+struct StaticModulus<C, std::index_sequence<I...>> {
+  [[gnu::visibility("hidden")]] static constexpr uint64_t p[] = {C::kModulus[I]...};
+  [[gnu::visibility("hidden")]] static constexpr uint64_t inv = kInv<C>;
+};
 
 template <class C>
 constexpr bool modulus_fits_no_carry() {
@@ -144,7 +157,7 @@ constexpr void mul_assign(Fp<C>& a, const Fp<C>& b) {
 #ifdef ZURO_FIELD_X86_ADX
   if constexpr (x86_adx::kHasMul<C::kLimbs>) {
     if (!std::is_constant_evaluated()) {
-      x86_adx::mul<C::kLimbs>(a.limbs.data(), a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      x86_adx::mul<StaticModulus<C>>(a.limbs.data(), a.limbs.data(), b.limbs.data());
       final_subtract<C>(a.limbs);
       return;
     }
@@ -232,7 +245,7 @@ constexpr void square_in_place(Fp<C>& a) {
 #ifdef ZURO_FIELD_X86_ADX
   if constexpr (x86_adx::kHasMul<C::kLimbs>) {
     if (!std::is_constant_evaluated()) {
-      x86_adx::sqr<C::kLimbs>(a.limbs.data(), a.limbs.data(), C::kModulus.limbs.data(), kInv<C>);
+      x86_adx::sqr<StaticModulus<C>>(a.limbs.data(), a.limbs.data());
       final_subtract<C>(a.limbs);
       return;
     }
@@ -258,7 +271,7 @@ constexpr void reduce_once_branchless(std::array<uint64_t, C::kLimbs>& t) {
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < N; ++i) d[i] = sub_with_borrow(t[i], p[i], borrow);
   uint64_t keep_t = 0 - borrow;  // all ones when t < p
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(ZURO_NO_ASM)
   // Opaque to the vectorizer, which would otherwise move the limbs through vector registers.
   if (!std::is_constant_evaluated()) __asm__("" : "+r"(keep_t));
 #endif
@@ -272,7 +285,7 @@ constexpr void add_assign(Fp<C>& a, const Fp<C>& b) {
 #ifdef ZURO_FIELD_X86_ADDSUB
   if constexpr (N == 6) {
     if (!std::is_constant_evaluated()) {
-      x86_addsub::add6(a.limbs.data(), b.limbs.data(), C::kModulus.limbs.data());
+      x86_addsub::add6<StaticModulus<C>>(a.limbs.data(), b.limbs.data());
       return;
     }
   }
@@ -301,7 +314,7 @@ constexpr void sub_assign(Fp<C>& a, const Fp<C>& b) {
 #ifdef ZURO_FIELD_X86_ADDSUB
   if constexpr (N == 6) {
     if (!std::is_constant_evaluated()) {
-      x86_addsub::sub6(a.limbs.data(), b.limbs.data(), p.limbs.data());
+      x86_addsub::sub6<StaticModulus<C>>(a.limbs.data(), b.limbs.data());
       return;
     }
   }
@@ -321,7 +334,7 @@ constexpr void double_in_place(Fp<C>& a) {
 #ifdef ZURO_FIELD_X86_ADDSUB
   if constexpr (N == 6) {
     if (!std::is_constant_evaluated()) {
-      x86_addsub::double6(a.limbs.data(), C::kModulus.limbs.data());
+      x86_addsub::double6<StaticModulus<C>>(a.limbs.data());
       return;
     }
   }

@@ -88,7 +88,7 @@ constexpr Limbs<C> reduce_low(const Limbs<C>& lo) {
   if constexpr (C::kLimbs == 6) {
     if (!std::is_constant_evaluated()) {
       Limbs<C> r;
-      x86_adx::reduce_low6(r.data(), lo.data(), C::kModulus.limbs.data(), kInv<C>);
+      x86_adx::reduce_low6<StaticModulus<C>>(r.data(), lo.data());
       return r;
     }
   }
@@ -123,7 +123,7 @@ constexpr void subtract_if_not_below(Limbs<C>& t) {
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < N; ++i) d[i] = sub_with_borrow(t[i], kp[i], borrow);
   uint64_t keep_t = 0 - borrow;
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(ZURO_NO_ASM)
   if (!std::is_constant_evaluated()) __asm__("" : "+r"(keep_t));
 #endif
 #pragma GCC unroll 8

@@ -3,11 +3,19 @@
 // chains, and every flag-clobbering instruction there forces the carry through a spill.
 // The correction is chosen with conditional moves, which leave the flags alone; no
 // data-dependent branch. Inputs and outputs are below p; p must be below 2^383.
+//
+// Register budget: without optimisation (and under sanitizers) rbp holds the frame and
+// every operand expression takes a register of its own, which leaves 14 besides rsp and
+// rbp. The twelve values and the pointer b take 13; so the modulus comes from a type M
+// with a static array `p`, addressed RIP-relative with no register, and b is declared
+// through a "memory" clobber, since a memory operand over it would need a second copy of
+// the pointer. ZURO_NO_ASM, or ZURO_NO_ASM_ADDSUB (set by the build when this header does
+// not compile with its flags), leaves the portable code in charge.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(ZURO_NO_ASM) && !defined(ZURO_NO_ASM_ADDSUB)
 #define ZURO_FIELD_X86_ADDSUB 1
 
 namespace zuro::mont::x86_addsub {
@@ -37,10 +45,11 @@ namespace zuro::mont::x86_addsub {
   [r0] "+r"(r0), [r1] "+r"(r1), [r2] "+r"(r2), [r3] "+r"(r3), [r4] "+r"(r4), [r5] "+r"(r5),      \
       [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2), [t3] "=&r"(t3), [t4] "=&r"(t4), [t5] "=&r"(t5)
 #define ZURO_AS_MODULUS \
-  [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]), [p5] "m"(p[5])
+  [p0] "m"(M::p[0]), [p1] "m"(M::p[1]), [p2] "m"(M::p[2]), [p3] "m"(M::p[3]), [p4] "m"(M::p[4]), [p5] "m"(M::p[5])
 
 // a <- a + b mod p.
-[[gnu::always_inline]] inline void add6(uint64_t a[6], const uint64_t b[6], const uint64_t p[6]) {
+template <class M>
+[[gnu::always_inline]] inline void add6(uint64_t a[6], const uint64_t b[6]) {
   uint64_t r0 = a[0], r1 = a[1], r2 = a[2], r3 = a[3], r4 = a[4], r5 = a[5];
   uint64_t t0, t1, t2, t3, t4, t5;
   asm("addq 0(%[b]), %[r0]\n\t"
@@ -50,8 +59,8 @@ namespace zuro::mont::x86_addsub {
       "adcq 32(%[b]), %[r4]\n\t"
       "adcq 40(%[b]), %[r5]\n\t" ZURO_AS_REDUCE_ONCE
       : ZURO_AS_OUTPUTS
-      : [b] "r"(b), ZURO_AS_MODULUS, "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "cc");
+      : [b] "r"(b), ZURO_AS_MODULUS
+      : "cc", "memory");
   a[0] = r0;
   a[1] = r1;
   a[2] = r2;
@@ -61,7 +70,8 @@ namespace zuro::mont::x86_addsub {
 }
 
 // a <- 2a mod p.
-[[gnu::always_inline]] inline void double6(uint64_t a[6], const uint64_t p[6]) {
+template <class M>
+[[gnu::always_inline]] inline void double6(uint64_t a[6]) {
   uint64_t r0 = a[0], r1 = a[1], r2 = a[2], r3 = a[3], r4 = a[4], r5 = a[5];
   uint64_t t0, t1, t2, t3, t4, t5;
   asm("addq %[r0], %[r0]\n\t"
@@ -82,7 +92,8 @@ namespace zuro::mont::x86_addsub {
 }
 
 // a <- a - b mod p: p, or zero, picked by the borrow and added back.
-[[gnu::always_inline]] inline void sub6(uint64_t a[6], const uint64_t b[6], const uint64_t p[6]) {
+template <class M>
+[[gnu::always_inline]] inline void sub6(uint64_t a[6], const uint64_t b[6]) {
   uint64_t r0 = a[0], r1 = a[1], r2 = a[2], r3 = a[3], r4 = a[4], r5 = a[5];
   uint64_t t0, t1, t2, t3, t4, t5;
   asm("xorl %k[t0], %k[t0]\n\t"
@@ -110,8 +121,8 @@ namespace zuro::mont::x86_addsub {
       "adcq %[t4], %[r4]\n\t"
       "adcq %[t5], %[r5]\n\t"
       : ZURO_AS_OUTPUTS
-      : [b] "r"(b), ZURO_AS_MODULUS, "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "cc");
+      : [b] "r"(b), ZURO_AS_MODULUS
+      : "cc", "memory");
   a[0] = r0;
   a[1] = r1;
   a[2] = r2;

@@ -11,17 +11,30 @@
 // The word products (MULX, and IMUL for the reduction factors) share one execution port
 // on current x86 cores, so their count bounds the speed; that is why squaring gets its
 // own routine with fewer products.
+//
+// Register budget: without optimisation (and under sanitizers) rbp holds the frame and
+// every operand expression takes a register of its own, which leaves 13 besides rsp, rbp
+// and rdx. So the modulus and -p^-1 come from a type M with the static constants `p` (an
+// array) and `inv`, addressed RIP-relative with no register, and the inputs are declared
+// through a "memory" clobber rather than one memory operand per array, which would cost a
+// second register per pointer. ZURO_NO_ASM, or ZURO_NO_ASM_ADX (set by the build when
+// this header does not compile with its flags), leaves the portable code in charge.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
-#if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__)
+#if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__) && !defined(ZURO_NO_ASM) && \
+    !defined(ZURO_NO_ASM_ADX)
 #define ZURO_FIELD_X86_ADX 1
 
 namespace zuro::mont::x86_adx {
 
 #define ZURO_R(x) "%[" #x "]"
+// The constants of M as memory operands.
+#define ZURO_MODULUS4 [p0] "m"(M::p[0]), [p1] "m"(M::p[1]), [p2] "m"(M::p[2]), [p3] "m"(M::p[3]), [inv] "m"(M::inv)
+#define ZURO_MODULUS6 ZURO_MODULUS4, [p4] "m"(M::p[4]), [p5] "m"(M::p[5])
 
 // t0..t(n) = a * b[0] (b[0] is loaded into rdx first).
 #define ZURO_MUL_FIRST4(t0, t1, t2, t3, t4)              \
@@ -111,10 +124,9 @@ namespace zuro::mont::x86_adx {
   ZURO_RED_STEP(p5, t5, t6)                      \
   ZURO_RED_END(t6)
 
-// out = a * b * 2^-256 mod p, below 2p. `p` and `inv` are static constants, addressed
-// directly, so that the routine needs no register for them.
-[[gnu::always_inline]] inline void mul4(uint64_t out[4], const uint64_t a[4], const uint64_t b[4],
-                                        const uint64_t p[4], const uint64_t& inv) {
+// out = a * b * 2^-256 mod p, below 2p.
+template <class M>
+[[gnu::always_inline]] inline void mul4(uint64_t out[4], const uint64_t a[4], const uint64_t b[4]) {
   uint64_t r0, r1, r2, r3, r4, lo, hi, z;
   asm("" ZURO_MUL_FIRST4(r0, r1, r2, r3, r4)   //
       ZURO_REDUCE4(r0, r1, r2, r3, r4)         //
@@ -126,17 +138,16 @@ namespace zuro::mont::x86_adx {
       ZURO_REDUCE4(r3, r4, r0, r1, r2)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [lo] "=&r"(lo),
         [hi] "=&r"(hi), [z] "=&r"(z)
-      : [a] "r"(a), [b] "r"(b), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [inv] "m"(inv),
-        "m"(*reinterpret_cast<const uint64_t(*)[4]>(a)), "m"(*reinterpret_cast<const uint64_t(*)[4]>(b))
-      : "rdx", "cc");
+      : [a] "r"(a), [b] "r"(b), ZURO_MODULUS4
+      : "rdx", "cc", "memory");
   out[0] = r4;
   out[1] = r0;
   out[2] = r1;
   out[3] = r2;
 }
 
-[[gnu::always_inline]] inline void mul6(uint64_t out[6], const uint64_t a[6], const uint64_t b[6],
-                                        const uint64_t p[6], const uint64_t& inv) {
+template <class M>
+[[gnu::always_inline]] inline void mul6(uint64_t out[6], const uint64_t a[6], const uint64_t b[6]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
   asm("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
       ZURO_REDUCE6(r0, r1, r2, r3, r4, r5, r6)         //
@@ -152,10 +163,8 @@ namespace zuro::mont::x86_adx {
       ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
         [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
-      : [a] "r"(a), [b] "r"(b), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
-        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a)),
-        "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "rdx", "cc");
+      : [a] "r"(a), [b] "r"(b), ZURO_MODULUS6
+      : "rdx", "cc", "memory");
   out[0] = r6;
   out[1] = r0;
   out[2] = r1;
@@ -210,8 +219,8 @@ namespace zuro::mont::x86_adx {
   ZURO_SOP_STEP("88", t6, top)                               \
   "adcxq %[z], " ZURO_R(top) "\n\t"
 
-[[gnu::always_inline]] inline void sum_of_two_products6(uint64_t out[6], const uint64_t x[12], const uint64_t y[12],
-                                                        const uint64_t p[6], const uint64_t& inv) {
+template <class M>
+[[gnu::always_inline]] inline void sum_of_two_products6(uint64_t out[6], const uint64_t x[12], const uint64_t y[12]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
   asm("" ZURO_SOP_FIRST(r0, r1, r2, r3, r4, r5, r6)          //
       ZURO_SOP_ROW_ADD(0, r0, r1, r2, r3, r4, r5, r6)        //
@@ -233,10 +242,8 @@ namespace zuro::mont::x86_adx {
       ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
         [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
-      : [x] "r"(x), [y] "r"(y), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
-        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[12]>(x)),
-        "m"(*reinterpret_cast<const uint64_t(*)[12]>(y))
-      : "rdx", "cc");
+      : [x] "r"(x), [y] "r"(y), ZURO_MODULUS6
+      : "rdx", "cc", "memory");
   out[0] = r6;
   out[1] = r0;
   out[2] = r1;
@@ -277,8 +284,8 @@ namespace zuro::mont::x86_adx {
   "movq " ZURO_R(ajm1) ", " #doff "(%[w])\n\t"
 
 // out = a^2 * 2^-256 mod p, below 2p.
-[[gnu::always_inline]] inline void sqr4(uint64_t out[4], const uint64_t a[4], const uint64_t p[4],
-                                        const uint64_t& inv) {
+template <class M>
+[[gnu::always_inline]] inline void sqr4(uint64_t out[4], const uint64_t a[4]) {
   uint64_t r0, r1, r2, r3, r4, lo, hi, z;
   uint64_t w[5];  // E1 E2 E3 D2 D3
   asm("movq 8(%[a]), %[r1]\n\t"
@@ -312,18 +319,17 @@ namespace zuro::mont::x86_adx {
       ZURO_SQR_LAST("24(%[a])", r1, r2)
       ZURO_REDUCE4(r3, r4, r0, r1, r2)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [lo] "=&r"(lo),
-        [hi] "=&r"(hi), [z] "=&r"(z), "=m"(w)
-      : [a] "r"(a), [w] "r"(w), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [inv] "m"(inv),
-        "m"(*reinterpret_cast<const uint64_t(*)[4]>(a))
-      : "rdx", "cc");
+        [hi] "=&r"(hi), [z] "=&r"(z)
+      : [a] "r"(a), [w] "r"(w), ZURO_MODULUS4
+      : "rdx", "cc", "memory");
   out[0] = r4;
   out[1] = r0;
   out[2] = r1;
   out[3] = r2;
 }
 
-[[gnu::always_inline]] inline void sqr6(uint64_t out[6], const uint64_t a[6], const uint64_t p[6],
-                                        const uint64_t& inv) {
+template <class M>
+[[gnu::always_inline]] inline void sqr6(uint64_t out[6], const uint64_t a[6]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
   uint64_t w[9];  // E1 E2 E3 E4 E5 D2 D3 D4 D5
   asm("movq 8(%[a]), %[r1]\n\t"
@@ -380,10 +386,9 @@ namespace zuro::mont::x86_adx {
       ZURO_SQR_LAST("40(%[a])", r3, r4)
       ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
-        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z), "=m"(w)
-      : [a] "r"(a), [w] "r"(w), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
-        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a))
-      : "rdx", "cc");
+        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
+      : [a] "r"(a), [w] "r"(w), ZURO_MODULUS6
+      : "rdx", "cc", "memory");
   out[0] = r6;
   out[1] = r0;
   out[2] = r1;
@@ -394,40 +399,40 @@ namespace zuro::mont::x86_adx {
 
 // The plain product of two six-limb integers, all twelve words, with no reduction: the
 // first half of a lazily reduced product. Inputs may exceed the modulus (any values below
-// 2^384); each row's lowest word is final and goes straight out.
+// 2^384); each row's lowest word is final and goes straight out. The result is all in
+// memory, so the statement is volatile: nothing else keeps it alive. Its ten values and
+// three pointers take all 13 registers of the budget above.
 [[gnu::always_inline]] inline void mul_wide6(uint64_t out[12], const uint64_t a[6], const uint64_t b[6]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
-  asm("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
-      "movq %[r0], 0(%[out])\n\t"                     //
-      ZURO_MUL_ROW6(8, r1, r2, r3, r4, r5, r6, r0)     //
-      "movq %[r1], 8(%[out])\n\t"                     //
-      ZURO_MUL_ROW6(16, r2, r3, r4, r5, r6, r0, r1)    //
-      "movq %[r2], 16(%[out])\n\t"                    //
-      ZURO_MUL_ROW6(24, r3, r4, r5, r6, r0, r1, r2)    //
-      "movq %[r3], 24(%[out])\n\t"                    //
-      ZURO_MUL_ROW6(32, r4, r5, r6, r0, r1, r2, r3)    //
-      "movq %[r4], 32(%[out])\n\t"                    //
-      ZURO_MUL_ROW6(40, r5, r6, r0, r1, r2, r3, r4)    //
-      "movq %[r5], 40(%[out])\n\t"                    //
-      "movq %[r6], 48(%[out])\n\t"                    //
-      "movq %[r0], 56(%[out])\n\t"                    //
-      "movq %[r1], 64(%[out])\n\t"                    //
-      "movq %[r2], 72(%[out])\n\t"                    //
-      "movq %[r3], 80(%[out])\n\t"                    //
-      "movq %[r4], 88(%[out])\n\t"
-      : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
-        [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z),
-        "=m"(*reinterpret_cast<uint64_t(*)[12]>(out))
-      : [a] "r"(a), [b] "r"(b), [out] "r"(out), "m"(*reinterpret_cast<const uint64_t(*)[6]>(a)),
-        "m"(*reinterpret_cast<const uint64_t(*)[6]>(b))
-      : "rdx", "cc");
+  asm volatile("" ZURO_MUL_FIRST6(r0, r1, r2, r3, r4, r5, r6)   //
+               "movq %[r0], 0(%[out])\n\t"                     //
+               ZURO_MUL_ROW6(8, r1, r2, r3, r4, r5, r6, r0)     //
+               "movq %[r1], 8(%[out])\n\t"                     //
+               ZURO_MUL_ROW6(16, r2, r3, r4, r5, r6, r0, r1)    //
+               "movq %[r2], 16(%[out])\n\t"                    //
+               ZURO_MUL_ROW6(24, r3, r4, r5, r6, r0, r1, r2)    //
+               "movq %[r3], 24(%[out])\n\t"                    //
+               ZURO_MUL_ROW6(32, r4, r5, r6, r0, r1, r2, r3)    //
+               "movq %[r4], 32(%[out])\n\t"                    //
+               ZURO_MUL_ROW6(40, r5, r6, r0, r1, r2, r3, r4)    //
+               "movq %[r5], 40(%[out])\n\t"                    //
+               "movq %[r6], 48(%[out])\n\t"                    //
+               "movq %[r0], 56(%[out])\n\t"                    //
+               "movq %[r1], 64(%[out])\n\t"                    //
+               "movq %[r2], 72(%[out])\n\t"                    //
+               "movq %[r3], 80(%[out])\n\t"                    //
+               "movq %[r4], 88(%[out])\n\t"
+               : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
+                 [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
+               : [a] "r"(a), [b] "r"(b), [out] "r"(out)
+               : "rdx", "cc", "memory");
 }
 
 // Six Montgomery reduction rounds on a six-word value t: out = t * 2^-384 mod p, at most p
 // (t < 2^384 adds less than one to the multiple of p). The second half of a lazily reduced
 // product: the caller adds the upper words of the double-width value afterwards.
-[[gnu::always_inline]] inline void reduce_low6(uint64_t out[6], const uint64_t t[6], const uint64_t p[6],
-                                               const uint64_t& inv) {
+template <class M>
+[[gnu::always_inline]] inline void reduce_low6(uint64_t out[6], const uint64_t t[6]) {
   uint64_t r0, r1, r2, r3, r4, r5, r6, lo, hi, z;
   asm("movq 0(%[t]), %[r0]\n\t"
       "movq 8(%[t]), %[r1]\n\t"
@@ -449,9 +454,8 @@ namespace zuro::mont::x86_adx {
       ZURO_REDUCE6(r5, r6, r0, r1, r2, r3, r4)
       : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
         [r6] "=&r"(r6), [lo] "=&r"(lo), [hi] "=&r"(hi), [z] "=&r"(z)
-      : [t] "r"(t), [p0] "m"(p[0]), [p1] "m"(p[1]), [p2] "m"(p[2]), [p3] "m"(p[3]), [p4] "m"(p[4]),
-        [p5] "m"(p[5]), [inv] "m"(inv), "m"(*reinterpret_cast<const uint64_t(*)[6]>(t))
-      : "rdx", "cc");
+      : [t] "r"(t), ZURO_MODULUS6
+      : "rdx", "cc", "memory");
   out[0] = r6;
   out[1] = r0;
   out[2] = r1;
@@ -463,27 +467,30 @@ namespace zuro::mont::x86_adx {
 template <std::size_t N>
 inline constexpr bool kHasMul = N == 4 || N == 6;
 
-template <std::size_t N>
-[[gnu::always_inline]] inline void mul(uint64_t out[N], const uint64_t a[N], const uint64_t b[N], const uint64_t p[N],
-                                       const uint64_t& inv) {
-  static_assert(kHasMul<N>);
-  if constexpr (N == 4)
-    mul4(out, a, b, p, inv);
+template <class M>
+[[gnu::always_inline]] inline void mul(uint64_t out[], const uint64_t a[], const uint64_t b[]) {
+  constexpr std::size_t n = std::size(M::p);
+  static_assert(kHasMul<n>);
+  if constexpr (n == 4)
+    mul4<M>(out, a, b);
   else
-    mul6(out, a, b, p, inv);
+    mul6<M>(out, a, b);
 }
 
-template <std::size_t N>
-[[gnu::always_inline]] inline void sqr(uint64_t out[N], const uint64_t a[N], const uint64_t p[N], const uint64_t& inv) {
-  static_assert(kHasMul<N>);
-  if constexpr (N == 4)
-    sqr4(out, a, p, inv);
+template <class M>
+[[gnu::always_inline]] inline void sqr(uint64_t out[], const uint64_t a[]) {
+  constexpr std::size_t n = std::size(M::p);
+  static_assert(kHasMul<n>);
+  if constexpr (n == 4)
+    sqr4<M>(out, a);
   else
-    sqr6(out, a, p, inv);
+    sqr6<M>(out, a);
 }
 
 }  // namespace zuro::mont::x86_adx
 
+#undef ZURO_MODULUS4
+#undef ZURO_MODULUS6
 #undef ZURO_MUL_FIRST4
 #undef ZURO_MUL_FIRST6
 #undef ZURO_MUL_ROW4
