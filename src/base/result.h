@@ -26,24 +26,45 @@ Err(E) -> Err<E>;
   std::abort();
 }
 
+// An error of type E2 that a Result with error type E can take.
+template <class E2, class E>
+concept ErrorConvertibleTo = std::constructible_from<E, E2&&>;
+
 template <class T, class E>
 class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  template <class E2>
-    requires std::constructible_from<E, E2&&>
+  template <ErrorConvertibleTo<E> E2>
   Result(Err<E2> err) : state_(std::in_place_index<1>, std::move(err.error)) {}
 
   bool has_value() const { return state_.index() == 0; }
   explicit operator bool() const { return has_value(); }
 
-  T& value() & { require_value(); return std::get<0>(state_); }
-  const T& value() const& { require_value(); return std::get<0>(state_); }
-  T&& value() && { require_value(); return std::get<0>(std::move(state_)); }
+  T& value() & {
+    require_value();
+    return std::get<0>(state_);
+  }
+  const T& value() const& {
+    require_value();
+    return std::get<0>(state_);
+  }
+  T&& value() && {
+    require_value();
+    return std::get<0>(std::move(state_));
+  }
 
-  E& error() & { require_error(); return std::get<1>(state_); }
-  const E& error() const& { require_error(); return std::get<1>(state_); }
-  E&& error() && { require_error(); return std::get<1>(std::move(state_)); }
+  E& error() & {
+    require_error();
+    return std::get<1>(state_);
+  }
+  const E& error() const& {
+    require_error();
+    return std::get<1>(state_);
+  }
+  E&& error() && {
+    require_error();
+    return std::get<1>(std::move(state_));
+  }
 
  private:
   void require_value() const {
@@ -61,8 +82,7 @@ template <class E>
 class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
-  template <class E2>
-    requires std::constructible_from<E, E2&&>
+  template <ErrorConvertibleTo<E> E2>
   Result(Err<E2> err) : error_(std::move(err.error)) {}
 
   bool has_value() const { return !error_.has_value(); }
@@ -73,9 +93,18 @@ class [[nodiscard]] Result<void, E> {
     if (!has_value()) result_access_failure("called `Result::unwrap()` on an `Err` value");
   }
 
-  E& error() & { require_error(); return *error_; }
-  const E& error() const& { require_error(); return *error_; }
-  E&& error() && { require_error(); return std::move(*error_); }
+  E& error() & {
+    require_error();
+    return *error_;
+  }
+  const E& error() const& {
+    require_error();
+    return *error_;
+  }
+  E&& error() && {
+    require_error();
+    return std::move(*error_);
+  }
 
  private:
   void require_error() const {

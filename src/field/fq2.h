@@ -75,19 +75,20 @@ constexpr Fq2Lazy<5> fq2_lazy_times_nonresidue(const Fq2& a) {
 // an exact difference of integers; the real part v0 - 5 v1 takes an offset of 5 A B q^2.
 template <unsigned A, unsigned B>
 constexpr Fq2Wide<6 * A * B> fq2_mul_wide(const Fq2Lazy<A>& a, const Fq2Lazy<B>& b) {
-  const FqWide<A * B> v0 = fq_mul_wide(a.c0, b.c0);
-  const FqWide<A * B> v1 = fq_mul_wide(a.c1, b.c1);
+  constexpr unsigned kProduct = A * B;
+  const FqWide<kProduct> v0 = fq_mul_wide(a.c0, b.c0);
+  const FqWide<kProduct> v1 = fq_mul_wide(a.c1, b.c1);
   const auto s = fq_mul_wide(fq_lazy_add(a.c0, a.c1), fq_lazy_add(b.c0, b.c1));
-  const FqWide<2 * A * B> cross = fq_wide_sub_exact<2 * A * B>(s, v0, v1);
-  const FqWide<6 * A * B> real = fq_wide_sub_five_times(v0, v1);
-  return {real, FqWide<6 * A * B>{cross.limbs}};
+  const FqWide<2 * kProduct> cross = fq_wide_sub_exact<2 * kProduct>(s, v0, v1);
+  const FqWide<6 * kProduct> real = fq_wide_sub_five_times(v0, v1);
+  return {real, FqWide<6 * kProduct>{cross.limbs}};
 }
 
 // (a0 + a1 u)^2 = (a0 + a1)(a0 - 5 a1) + 4 a0 a1 + 2 a0 a1 u: two products.
 constexpr Fq2Wide<16> fq2_square_wide(const Fq2& a) {
   const FqWide<1> v = fq_mul_wide(fq_lazy(a.c0), fq_lazy(a.c1));
-  const FqWide<12> w = fq_mul_wide(fq_lazy_add(fq_lazy(a.c0), fq_lazy(a.c1)),
-                                   fq_lazy_add(fq_lazy(a.c0), fq_lazy_minus_five(a.c1)));
+  const FqWide<12> w =
+      fq_mul_wide(fq_lazy_add(fq_lazy(a.c0), fq_lazy(a.c1)), fq_lazy_add(fq_lazy(a.c0), fq_lazy_minus_five(a.c1)));
   const FqWide<16> real = fq_wide_add(w, fq_wide_shl<2>(v));
   const FqWide<2> imag = fq_wide_shl<1>(v);
   return {real, FqWide<16>{imag.limbs}};

@@ -20,6 +20,9 @@
 
 namespace zuro::mont::x86_addsub {
 
+// Hand-laid assembly: one instruction a line, macros aligned by register role.
+// clang-format off
+
 // r - p into t; keep r when that borrows (r < p), else take t.
 #define ZURO_AS_REDUCE_ONCE                                                                     \
   "movq %[r0], %[t0]\n\t"                                                                      \
@@ -134,6 +137,8 @@ template <class M>
 #undef ZURO_AS_REDUCE_ONCE
 #undef ZURO_AS_OUTPUTS
 #undef ZURO_AS_MODULUS
+
+// clang-format on
 
 }  // namespace zuro::mont::x86_addsub
 

@@ -25,11 +25,13 @@
 #include <cstdint>
 #include <iterator>
 
-#if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__) && !defined(ZURO_NO_ASM) && \
-    !defined(ZURO_NO_ASM_ADX)
+#if defined(__x86_64__) && defined(__ADX__) && defined(__BMI2__) && !defined(ZURO_NO_ASM) && !defined(ZURO_NO_ASM_ADX)
 #define ZURO_FIELD_X86_ADX 1
 
 namespace zuro::mont::x86_adx {
+
+// Hand-laid assembly: one instruction a line, macros aligned by register role.
+// clang-format off
 
 #define ZURO_R(x) "%[" #x "]"
 // The constants of M as memory operands.
@@ -486,6 +488,8 @@ template <class M>
   else
     sqr6<M>(out, a);
 }
+
+// clang-format on
 
 }  // namespace zuro::mont::x86_adx
 
