@@ -33,8 +33,8 @@ void BM_G1BatchAddPerPair(benchmark::State& state) {
     benchmark::DoNotOptimize(a.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-  state.counters["per_pair"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_pair"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_G1BatchAddPerPair)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

@@ -40,7 +40,7 @@ std::optional<std::size_t> parse_positive(const char* text) {
 int arena_size(std::size_t n) {
   if (n == 0) stop_on_broken_invariant("a thread pool needs at least one thread");
   return n > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                         : static_cast<int>(n);
+                                                                       : static_cast<int>(n);
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ std::size_t default_pool_size_from(const char* rayon_num_threads, const char* ra
 
 ThreadPool& default_thread_pool() {
   // Never destroyed: threads may still use it while static objects are torn down at exit.
-  static ThreadPool* pool = new ThreadPool(default_pool_size_from(
-      std::getenv("RAYON_NUM_THREADS"), std::getenv("RAYON_RS_NUM_CPUS"), logical_cpu_count()));
+  static ThreadPool* pool = new ThreadPool(
+      default_pool_size_from(std::getenv("RAYON_NUM_THREADS"), std::getenv("RAYON_RS_NUM_CPUS"), logical_cpu_count()));
   return *pool;
 }
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "curve/g1.h"
-#include "curve/g2.h"
 #include "base/byte_cursor.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/g1.h"
+#include "curve/g2.h"
 
 namespace zuro {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "curve/edwards.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/edwards.h"
 
 namespace zuro {
 

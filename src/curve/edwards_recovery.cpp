@@ -30,8 +30,8 @@ Result<EdwardsProjective, EdwardsRecoveryError> edwards_point_from_x_coordinate(
       return EdwardsProjective{candidate->x, candidate->y, fr_mul(candidate->x, candidate->y), kFrOne};
     }
   }
-  return Err{EdwardsRecoveryError{"Failed to recover an affine group from an x-coordinate of " +
-                                  fmt_fr_with_suffix(x)}};
+  return Err{
+      EdwardsRecoveryError{"Failed to recover an affine group from an x-coordinate of " + fmt_fr_with_suffix(x)}};
 }
 
 }  // namespace zuro

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "curve/edwards.h"
 #include "base/result.h"
+#include "curve/edwards.h"
 
 namespace zuro {
 

@@ -30,9 +30,7 @@ inline G1Projective g1_zero() { return G1Projective{}; }
 inline G1Projective g1_from_affine(const G1Affine& p) {
   return p.infinity ? G1Projective{} : G1Projective{p.x, p.y, kFqOne};
 }
-inline G1Affine g1_affine_neg(const G1Affine& p) {
-  return p.infinity ? p : G1Affine{p.x, fq_neg(p.y), false};
-}
+inline G1Affine g1_affine_neg(const G1Affine& p) { return p.infinity ? p : G1Affine{p.x, fq_neg(p.y), false}; }
 
 inline void g1_double_in_place(G1Projective& p) { sw::double_in_place(p); }
 inline void g1_add_assign(G1Projective& p, const G1Projective& q) { sw::add_assign(p, q); }

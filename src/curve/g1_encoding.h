@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "curve/g1.h"
-#include "curve/point_switches.h"
 #include "base/byte_cursor.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/g1.h"
+#include "curve/point_switches.h"
 
 namespace zuro {
 

@@ -1,8 +1,8 @@
 #include "curve/g1_from_x.h"
 
+#include "base/invariant_stop.h"
 #include "curve/larger_root.h"
 #include "field/fq_sqrt.h"
-#include "base/invariant_stop.h"
 #include "field/legendre.h"
 
 namespace zuro {

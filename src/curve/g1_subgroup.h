@@ -2,16 +2,16 @@
 // phi(x, y) = (beta x, y), and the full check that validating readers apply.
 #pragma once
 
-#include "curve/g1.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/g1.h"
 
 namespace zuro {
 
 // A primitive cube root of unity in Fq; on the subgroup phi acts as multiplication by
 // x0^2 - 1, where x0 is the curve parameter.
-inline constexpr Fq kG1EndomorphismBeta = mont::from_hex<FqConfig>(
-    "0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
+inline constexpr Fq kG1EndomorphismBeta =
+    mont::from_hex<FqConfig>("0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
 static_assert(kG1EndomorphismBeta.limbs == std::array<uint64_t, 6>{0xdacd106da5847973, 0xd8fe2454bac2a79a,
                                                                    0x1ada4fd6fd832edc, 0xfb9868449d150908,
                                                                    0xd63eb8aeea32285e, 0x0167d6a36f873fd0});

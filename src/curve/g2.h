@@ -20,7 +20,8 @@ inline constexpr Fq2 G2_COEFF_B{
     kFqZero, mont::from_hex<FqConfig>(
                  "0x010222f6db0fd6f343bd03737460c589dc7b4f91cd5fd889129207b63c6bf8000dd39e5c1ccccccd1c9ed9999999999a")};
 static_assert(G2_COEFF_B.c1.limbs == std::array<uint64_t, 6>{0x8072266666666685, 0x8df55926899999a9, 0x7fe4561ad64f34cf,
-                                                              0xb95da6d8b6e4f01b, 0x4b747cccfc142743, 0x0039c3fa70f49f43});
+                                                             0xb95da6d8b6e4f01b, 0x4b747cccfc142743,
+                                                             0x0039c3fa70f49f43});
 
 inline constexpr G2Affine G2_GENERATOR{
     Fq2{mont::from_hex<FqConfig>(

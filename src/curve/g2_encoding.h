@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "curve/g2.h"
-#include "curve/point_switches.h"
 #include "base/byte_cursor.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/g2.h"
+#include "curve/point_switches.h"
 
 namespace zuro {
 

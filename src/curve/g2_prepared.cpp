@@ -1,7 +1,7 @@
 #include "curve/g2_prepared.h"
 
-#include "curve/pairing_constants.h"
 #include "base/bit_iterator.h"
+#include "curve/pairing_constants.h"
 
 namespace zuro {
 namespace {

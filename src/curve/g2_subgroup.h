@@ -1,9 +1,9 @@
 // Membership of the prime-order subgroup of G2 and the full check of validating readers.
 #pragma once
 
-#include "curve/g2.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "curve/g2.h"
 
 namespace zuro {
 

@@ -17,15 +17,15 @@ namespace zuro {
 
 // The primitive cube roots of unity in Fq that act as lambda: beta on G1, and beta^2 on
 // each coefficient of x on G2.
-inline constexpr Fq kG1GlvBeta = mont::from_hex<FqConfig>(
-    "0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
+inline constexpr Fq kG1GlvBeta =
+    mont::from_hex<FqConfig>("0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
 inline constexpr Fq kG2GlvBeta = mont::from_hex<FqConfig>(
     "0x1ae3a4617c510eabc8756ba8f8c524eb8882a75cc9bc8e359064ee822fb5bffd1e945779fffffffffffffffffffffff");
 
 static_assert(kG1GlvBeta.limbs == std::array<uint64_t, 6>{0xdacd106da5847973, 0xd8fe2454bac2a79a, 0x1ada4fd6fd832edc,
-                                                         0xfb9868449d150908, 0xd63eb8aeea32285e, 0x0167d6a36f873fd0});
+                                                          0xfb9868449d150908, 0xd63eb8aeea32285e, 0x0167d6a36f873fd0});
 static_assert(kG2GlvBeta.limbs == std::array<uint64_t, 6>{0x2c766f925a7b8727, 0x03d7f6b0253d58b5, 0x838ec0deec122131,
-                                                         0xbd5eb3e9f658bb10, 0x6942bd126ed3e52e, 0x01673786dd04ed6a});
+                                                          0xbd5eb3e9f658bb10, 0x6942bd126ed3e52e, 0x01673786dd04ed6a});
 static_assert(!(kG1GlvBeta == kFqOne) && mont::square(kG1GlvBeta) == kG2GlvBeta && [] {
   Fq cube = kG2GlvBeta;
   mont::mul_assign(cube, kG1GlvBeta);

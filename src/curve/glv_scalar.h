@@ -34,14 +34,13 @@ constexpr BigInt<N + M> wide_mul(const BigInt<N>& a, const BigInt<M>& b) {
 // The curve parameter; r = x0^4 - x0^2 + 1.
 inline constexpr uint64_t kGlvX0 = 0x8508c00000000001;
 inline constexpr BigInt<2> kGlvX0SquaredInt = glv_detail::wide_mul(BigInt<1>{{kGlvX0}}, BigInt<1>{{kGlvX0}});
-static_assert(glv_detail::wide_mul(kGlvX0SquaredInt, kGlvX0SquaredInt) ==
-              [] {
-                // x0^4 - x0^2 + 1 == r  <=>  x0^4 == r + x0^2 - 1
-                Uint256 v = kFrModulus;
-                bigint_add(v, Uint256{{kGlvX0SquaredInt[0], kGlvX0SquaredInt[1], 0, 0}});
-                bigint_sub(v, Uint256{{1, 0, 0, 0}});
-                return v;
-              }());
+static_assert(glv_detail::wide_mul(kGlvX0SquaredInt, kGlvX0SquaredInt) == [] {
+  // x0^4 - x0^2 + 1 == r  <=>  x0^4 == r + x0^2 - 1
+  Uint256 v = kFrModulus;
+  bigint_add(v, Uint256{{kGlvX0SquaredInt[0], kGlvX0SquaredInt[1], 0, 0}});
+  bigint_sub(v, Uint256{{1, 0, 0, 0}});
+  return v;
+}());
 
 // Rounding constants: c1 = round(k Q1 / 2^256) ~ k x0^2 / r and c2 = round(k Q2 / 2^256) ~ k / r.
 inline constexpr BigInt<3> kGlvQ1{{0x7f72ed32af90182c, 0xb3f7aa969fd37160, 0x3}};

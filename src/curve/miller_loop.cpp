@@ -1,8 +1,8 @@
 #include "curve/miller_loop.h"
 
-#include "curve/pairing_constants.h"
 #include "base/bit_iterator.h"
 #include "base/invariant_stop.h"
+#include "curve/pairing_constants.h"
 
 namespace zuro {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "curve/coordinate_field.h"
 #include "base/bit_iterator.h"
 #include "base/invariant_stop.h"
+#include "curve/coordinate_field.h"
 
 namespace zuro {
 

@@ -20,21 +20,27 @@ using Fq = Fp<FqConfig>;
 static_assert(sizeof(Fq) == 48 && alignof(Fq) == 8);
 
 static_assert(mont::kInv<FqConfig> == 0x8508bfffffffffff);
-static_assert(mont::kR<FqConfig> ==
-              bigint_from_hex<6>("0x008d6661e2fdf49a4cf495bf803c84e87b4e97b76e7c63059f7db3a98a7d3ff251409f837fffffb102cdffffffffff68"));
-static_assert(mont::kR2<FqConfig> ==
-              bigint_from_hex<6>("0x006dfccb1e914b88837e92f041790bf9bfdf7d03827dc3ac22a5f11162d6b46d0329fcaab00431b1b786686c9400cd22"));
+static_assert(
+    mont::kR<FqConfig> ==
+    bigint_from_hex<6>(
+        "0x008d6661e2fdf49a4cf495bf803c84e87b4e97b76e7c63059f7db3a98a7d3ff251409f837fffffb102cdffffffffff68"));
+static_assert(
+    mont::kR2<FqConfig> ==
+    bigint_from_hex<6>(
+        "0x006dfccb1e914b88837e92f041790bf9bfdf7d03827dc3ac22a5f11162d6b46d0329fcaab00431b1b786686c9400cd22"));
 
 inline constexpr Uint384 kFqModulus = FqConfig::kModulus;
 inline constexpr Fq kFqZero{};
 inline constexpr Fq kFqOne = mont::one<FqConfig>();
 inline constexpr Fq kFqMinusOne = mont::neg(mont::one<FqConfig>());
 static_assert(kFqMinusOne.limbs ==
-              bigint_from_hex<6>("0x0120d3e434c71c5079467000ec64c4529ed4423b9278b0897f75ae862f8c080dc5cabdc0b000004f823ac00000000099").limbs);
-inline constexpr Uint384 kFqModulusMinusOneDivTwo =
-    bigint_from_hex<6>("0x00d71d230be28875631d82e03650a49d8d116cf9807a89c78f79b117dd04a4000b85aea2180000004284600000000000");
-inline constexpr Uint384 kFqModulusPlusOneDivTwo =
-    bigint_from_hex<6>("0x00d71d230be28875631d82e03650a49d8d116cf9807a89c78f79b117dd04a4000b85aea2180000004284600000000001");
+              bigint_from_hex<6>(
+                  "0x0120d3e434c71c5079467000ec64c4529ed4423b9278b0897f75ae862f8c080dc5cabdc0b000004f823ac00000000099")
+                  .limbs);
+inline constexpr Uint384 kFqModulusMinusOneDivTwo = bigint_from_hex<6>(
+    "0x00d71d230be28875631d82e03650a49d8d116cf9807a89c78f79b117dd04a4000b85aea2180000004284600000000000");
+inline constexpr Uint384 kFqModulusPlusOneDivTwo = bigint_from_hex<6>(
+    "0x00d71d230be28875631d82e03650a49d8d116cf9807a89c78f79b117dd04a4000b85aea2180000004284600000000001");
 
 inline void fq_mul_assign(Fq& a, const Fq& b) { mont::mul_assign(a, b); }
 inline Fq fq_square(const Fq& b) { return mont::square(b); }

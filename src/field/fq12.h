@@ -40,8 +40,8 @@ inline void fq12_mul_assign(Fq12& f, const Fq12& g) {
   using namespace tower_detail;
   const Fq6 aa = fq6_reduce(fq6_mul_wide(fq6_lazy(f.c0), fq6_lazy(g.c0)));
   const Fq6 bb = fq6_reduce(fq6_mul_wide(fq6_lazy(f.c1), fq6_lazy(g.c1)));
-  Fq6 c1 = fq6_reduce(fq6_mul_wide(fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(f.c1)),
-                                   fq6_lazy_add(fq6_lazy(g.c0), fq6_lazy(g.c1))));
+  Fq6 c1 = fq6_reduce(
+      fq6_mul_wide(fq6_lazy_add(fq6_lazy(f.c0), fq6_lazy(f.c1)), fq6_lazy_add(fq6_lazy(g.c0), fq6_lazy(g.c1))));
   fq6_sub_assign(c1, aa);
   fq6_sub_assign(c1, bb);
   Fq6 c0 = aa;
@@ -93,8 +93,8 @@ namespace tower_detail {
 // Both products double-width: even = (x + y)(x + u y) - p - u p, odd = 2 p.
 inline void fq4_square(const Fq2& x, const Fq2& y, Fq2& even, Fq2& odd) {
   const Fq2Wide<6> p = fq2_mul_wide(fq2_lazy(x), fq2_lazy(y));
-  const auto s = fq2_mul_wide(fq2_lazy_add(fq2_lazy(x), fq2_lazy(y)),
-                              fq2_lazy_add(fq2_lazy(x), fq2_lazy_times_nonresidue(y)));
+  const auto s =
+      fq2_mul_wide(fq2_lazy_add(fq2_lazy(x), fq2_lazy(y)), fq2_lazy_add(fq2_lazy(x), fq2_lazy_times_nonresidue(y)));
   even = fq2_reduce(fq2_wide_sub_times_nonresidue(fq2_wide_sub(s, p), p));
   odd = fq2_reduce(Fq2Wide<12>{fq_wide_shl<1>(p.c0), fq_wide_shl<1>(p.c1)});
 }

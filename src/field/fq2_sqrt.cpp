@@ -1,7 +1,7 @@
 #include "field/fq2_sqrt.h"
 
-#include "field/fq_sqrt.h"
 #include "base/invariant_stop.h"
+#include "field/fq_sqrt.h"
 #include "field/legendre.h"
 
 namespace zuro {

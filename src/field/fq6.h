@@ -142,8 +142,8 @@ std::optional<Fq6> fq6_inverse(const Fq6& a);
 
 // Coefficient by coefficient, c0.c0 first; values are fully reduced, so limbs decide.
 constexpr bool fq6_eq(const Fq6& a, const Fq6& b) {
-  return a.c0.c0 == b.c0.c0 && a.c0.c1 == b.c0.c1 && a.c1.c0 == b.c1.c0 && a.c1.c1 == b.c1.c1 &&
-         a.c2.c0 == b.c2.c0 && a.c2.c1 == b.c2.c1;
+  return a.c0.c0 == b.c0.c0 && a.c0.c1 == b.c0.c1 && a.c1.c0 == b.c1.c0 && a.c1.c1 == b.c1.c1 && a.c2.c0 == b.c2.c0 &&
+         a.c2.c1 == b.c2.c1;
 }
 
 constexpr bool fq6_is_zero(const Fq6& a) { return a.is_zero(); }

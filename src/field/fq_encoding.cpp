@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "field/field_error.h"
 #include "base/le_bytes.h"
+#include "field/field_error.h"
 
 namespace zuro {
 

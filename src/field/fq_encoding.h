@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "base/byte_cursor.h"
-#include "field/fq.h"
 #include "base/io_error.h"
-#include "field/point_flags.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "field/fq.h"
+#include "field/point_flags.h"
 
 namespace zuro {
 

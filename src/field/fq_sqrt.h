@@ -28,8 +28,10 @@ struct FqSqrtParams {
 using FqTableSqrt = TableSqrt<FqSqrtParams>;
 static_assert(FqTableSqrt::parameters_are_consistent());
 static_assert(FqTableSqrt::kTableSize == 45);
-static_assert(FqTableSqrt::kTable[44] ==
-              mont::from_hex<FqConfig>("0x01680a40796537cac0c534db1a79beb1400398f50ad1dec1bce649cf436b0f6299588459bff27d8e6e76d5ecf1391c63"));
+static_assert(
+    FqTableSqrt::kTable[44] ==
+    mont::from_hex<FqConfig>(
+        "0x01680a40796537cac0c534db1a79beb1400398f50ad1dec1bce649cf436b0f6299588459bff27d8e6e76d5ecf1391c63"));
 
 // A square root of a, absent when a is not a square. Which of the two roots comes out is
 // fixed by the algorithm (16 gives q - 4); callers pick the sign they need themselves.

@@ -22,8 +22,10 @@ static_assert(sizeof(Fr) == 32 && alignof(Fr) == 8);
 // Values from the curve's published parameters; the Montgomery constants are derived
 // from the modulus at compile time and must agree with them.
 static_assert(mont::kInv<FrConfig> == 0x0a117fffffffffff);
-static_assert(mont::kR<FrConfig> == Uint256{{0x7d1c7ffffffffff3, 0x7257f50f6ffffff2, 0x16d81575512c0fee, 0x0d4bda322bbb9a9d}});
-static_assert(mont::kR2<FrConfig> == Uint256{{0x25d577bab861857b, 0xcc2c27b58860591f, 0xa7cc008fe5dc8593, 0x011fdae7eff1c939}});
+static_assert(mont::kR<FrConfig> ==
+              Uint256{{0x7d1c7ffffffffff3, 0x7257f50f6ffffff2, 0x16d81575512c0fee, 0x0d4bda322bbb9a9d}});
+static_assert(mont::kR2<FrConfig> ==
+              Uint256{{0x25d577bab861857b, 0xcc2c27b58860591f, 0xa7cc008fe5dc8593, 0x011fdae7eff1c939}});
 
 inline constexpr Uint256 kFrModulus = FrConfig::kModulus;
 inline constexpr Fr kFrZero{};
@@ -33,8 +35,10 @@ inline constexpr Fr kFrMultiplicativeGenerator = mont::from_hex<FrConfig>("0x16"
 // 22^t with r - 1 = 2^47 t, a primitive 2^47-th root of unity.
 inline constexpr Fr kFrTwoAdicRoot{{0xaf80da4dda3ad648, 0x5e223adbfc381dac, 0x03ba0666b2f92525, 0x0f906c5b3befb0ce}};
 inline constexpr uint32_t kFrTwoAdicity = 47;
-inline constexpr Uint256 kFrModulusMinusOneDivTwo{{0x8508c00000000000, 0xacd53b7f68000000, 0x305a268f2e1bd800, 0x0955b2af4d1652ab}};
-inline constexpr Uint256 kFrTMinusOneDivTwo{{0x76fed00000010a11, 0x4d1e5c37b00159aa, 0x655e9a2ca55660b4, 0x00000000000012ab}};
+inline constexpr Uint256 kFrModulusMinusOneDivTwo{
+    {0x8508c00000000000, 0xacd53b7f68000000, 0x305a268f2e1bd800, 0x0955b2af4d1652ab}};
+inline constexpr Uint256 kFrTMinusOneDivTwo{
+    {0x76fed00000010a11, 0x4d1e5c37b00159aa, 0x655e9a2ca55660b4, 0x00000000000012ab}};
 
 static_assert(kFrMultiplicativeGenerator ==
               Fr{{0x296c7ffffffffed3, 0x929216656ffffec7, 0x4c01534d92860e69, 0x0c79cfc4b9819970}});

@@ -1,7 +1,7 @@
 #include "field/fr_encoding.h"
 
-#include "field/field_error.h"
 #include "base/le_bytes.h"
+#include "field/field_error.h"
 
 namespace zuro {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/byte_cursor.h"
-#include "field/fr.h"
 #include "base/io_error.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "field/fr.h"
 
 namespace zuro {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "field/fr.h"
 #include "base/random_source.h"
+#include "field/fr.h"
 
 namespace zuro {
 

@@ -26,7 +26,8 @@ using FrTableSqrt = TableSqrt<FrSqrtParams>;
 static_assert(FrTableSqrt::parameters_are_consistent());
 static_assert(FrTableSqrt::kTableSize == 46);
 static_assert(FrSqrtParams::kRootOfUnity == kFrTwoAdicRoot);
-static_assert(FrTableSqrt::kTable[45] == mont::from_hex<FrConfig>("0x23ed1347970dec00cf664765b00000018f1a400000000001"));
+static_assert(FrTableSqrt::kTable[45] ==
+              mont::from_hex<FrConfig>("0x23ed1347970dec00cf664765b00000018f1a400000000001"));
 
 // A square root of a, absent when a is not a square. Which of the two roots comes out is
 // fixed by the algorithm (4 gives r - 2); callers pick the sign they need themselves.

@@ -70,8 +70,8 @@ inline constexpr std::array<Fq2, 6> FP6_C2 = frobenius_detail::fq2_table<6>(4);
 inline constexpr std::array<Fq2, 12> FP12_C1 = frobenius_detail::fq2_table<12>(1);
 
 // ω, a primitive cube root of unity in Fq, and the entries' published values.
-inline constexpr Fq kFqOmega = mont::from_hex<FqConfig>(
-    "0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
+inline constexpr Fq kFqOmega =
+    mont::from_hex<FqConfig>("0x9b3af05dd14f6ec619aaf7d34594aabc5ed1347970dec00452217cc900000008508c00000000001");
 
 namespace frobenius_detail {
 

@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "field/bigint.h"
 #include "base/bit_iterator.h"
+#include "field/bigint.h"
 #include "field/montgomery_x86_addsub.h"
 #include "field/montgomery_x86_adx.h"
 #include "field/safegcd.h"

@@ -119,8 +119,7 @@ constexpr void update_fg(Signed62<L>& f, Signed62<L>& g, const Transition& t, st
 // negative input counts as input + p, and the multiple of p that makes the sum divisible
 // by 2^62 is taken in (-2^62, 0].
 template <std::size_t L>
-constexpr void update_de(Signed62<L>& d, Signed62<L>& e, const Transition& t, const Signed62<L>& p,
-                         uint64_t p_inv62) {
+constexpr void update_de(Signed62<L>& d, Signed62<L>& e, const Transition& t, const Signed62<L>& p, uint64_t p_inv62) {
   const int64_t sd = d[L - 1] >> 63, se = e[L - 1] >> 63;
   int64_t md = (t.u & sd) + (t.v & se);
   int64_t me = (t.q & sd) + (t.r & se);

@@ -149,12 +149,9 @@ consteval bool TableSqrt<P>::parameters_are_consistent() {
 template <TableSqrtParams P>
 std::optional<typename TableSqrt<P>::F> TableSqrt<P>::sqrt(const F& a) {
   switch (mont::legendre(a, P::kModulusMinusOneDivTwo)) {
-    case LegendreSymbol::Zero:
-      return a;
-    case LegendreSymbol::QuadraticNonResidue:
-      return std::nullopt;
-    case LegendreSymbol::QuadraticResidue:
-      break;
+    case LegendreSymbol::Zero: return a;
+    case LegendreSymbol::QuadraticNonResidue: return std::nullopt;
+    case LegendreSymbol::QuadraticResidue: break;
   }
 
   // v = a^((t-1)/2), x = a v^2 = a^t.

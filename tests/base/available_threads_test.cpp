@@ -19,13 +19,10 @@ TEST(AvailableThreads, Rule) {
     std::size_t pool_threads, physical_cores, expected;
   };
   const Case cases[] = {
-      {CpuVendor::Intel, 16, 8, 8},    // hyper-threads do not count on Intel
-      {CpuVendor::AMD, 16, 8, 16},     // AMD keeps the pool's size
-      {CpuVendor::Unknown, 16, 8, 16},
-      {CpuVendor::Intel, 4, 8, 4},     // a 4-thread pool on the Intel machine
-      {CpuVendor::Intel, 8, 8, 8},
-      {CpuVendor::AMD, 1, 8, 1},
-      {CpuVendor::Intel, 16, 0, 1},    // never 0
+      {CpuVendor::Intel, 16, 8, 8},                                  // hyper-threads do not count on Intel
+      {CpuVendor::AMD, 16, 8, 16},                                   // AMD keeps the pool's size
+      {CpuVendor::Unknown, 16, 8, 16}, {CpuVendor::Intel, 4, 8, 4},  // a 4-thread pool on the Intel machine
+      {CpuVendor::Intel, 8, 8, 8},     {CpuVendor::AMD, 1, 8, 1},   {CpuVendor::Intel, 16, 0, 1},  // never 0
   };
   for (const Case& c : cases)
     EXPECT_EQ(available_threads_for(c.vendor, c.pool_threads, c.physical_cores), c.expected)

@@ -17,10 +17,18 @@ TEST(CeilLog2, KnownValues) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {0, 0},          {1, 0},           {2, 1},
-      {3, 2},          {4, 2},           {5, 3},
-      {8192, 13},      {8193, 14},       {16384, 14},
-      {uint64_t{1} << 63, 63}, {(uint64_t{1} << 63) + 1, 64}, {UINT64_MAX, 64},
+      {0, 0},
+      {1, 0},
+      {2, 1},
+      {3, 2},
+      {4, 2},
+      {5, 3},
+      {8192, 13},
+      {8193, 14},
+      {16384, 14},
+      {uint64_t{1} << 63, 63},
+      {(uint64_t{1} << 63) + 1, 64},
+      {UINT64_MAX, 64},
   };
   for (const Case& c : cases) EXPECT_EQ(ceil_log2(c.n), c.expected) << "n = " << c.n;
 }

@@ -98,8 +98,11 @@ TEST_F(ReadFileWithin, SizesAgainstTheLimit) {
       {"far too long", [&] { return write_file("longer", bytes); }, 10, bytes.size(), {}},
       {"one byte over nothing", [&] { return write_file("one", first(1)); }, 0, 1, {}},
       {"sparse 1 TiB", [&] { return sparse_file("sparse", kTiB); }, 4096, kTiB, {}},
-      {"sparse 1 TiB behind a link", [&] { return link_to("sparse-link", sparse_file("sparse2", kTiB)); }, 4096,
-       kTiB, {}},
+      {"sparse 1 TiB behind a link",
+       [&] { return link_to("sparse-link", sparse_file("sparse2", kTiB)); },
+       4096,
+       kTiB,
+       {}},
       // A stream ends the read one byte past the limit, or at its end.
       {"link to /dev/zero", [&] { return link_to("zero", "/dev/zero"); }, 4096, 4097, {}},
       {"link to /dev/zero, limit 0", [&] { return link_to("zero0", "/dev/zero"); }, 0, 1, {}},

@@ -25,10 +25,11 @@ TEST(DefaultPoolSize, FromEnvironmentValues) {
     std::size_t expected;
   };
   const Case cases[] = {
-      {nullptr, nullptr, 8}, {"4", nullptr, 4},   {"4", "3", 4},    {nullptr, "3", 3},  {"0", "3", 3},
-      {"0", nullptr, 8},     {"-2", nullptr, 8},  {"abc", "5", 5},  {"", "", 8},        {" 4", nullptr, 8},
-      {"4x", nullptr, 8},    {"+6", nullptr, 6},  {"+", nullptr, 8}, {"64", nullptr, 64},
-      {"99999999999999999999999", "2", 2},
+      {nullptr, nullptr, 8}, {"4", nullptr, 4},   {"4", "3", 4},
+      {nullptr, "3", 3},     {"0", "3", 3},       {"0", nullptr, 8},
+      {"-2", nullptr, 8},    {"abc", "5", 5},     {"", "", 8},
+      {" 4", nullptr, 8},    {"4x", nullptr, 8},  {"+6", nullptr, 6},
+      {"+", nullptr, 8},     {"64", nullptr, 64}, {"99999999999999999999999", "2", 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(default_pool_size_from(c.num_threads, c.rs_num_cpus, 8), c.expected)
@@ -59,8 +60,13 @@ TEST(ThreadPool, WorkSeesItsPoolSize) {
         if (current_num_threads() != 3) ++wrong;
         ++chunks;
       });
-      parallel_invoke([&] { if (current_num_threads() != 3) ++wrong; },
-                      [&] { if (current_num_threads() != 3) ++wrong; });
+      parallel_invoke(
+          [&] {
+            if (current_num_threads() != 3) ++wrong;
+          },
+          [&] {
+            if (current_num_threads() != 3) ++wrong;
+          });
     });
     // A pool entered from inside another one takes over until it returns.
     ThreadPool inner(2);
@@ -134,9 +140,8 @@ TEST(ParallelInvoke, RunsEveryCallableAndJoinReturnsBoth) {
   EXPECT_EQ(ran.load(), 1111);
 
   ThreadPool pool(2);
-  auto [a, b] = pool.execute([] {
-    return join([] { return std::string("left"); }, [] { return current_num_threads(); });
-  });
+  auto [a, b] =
+      pool.execute([] { return join([] { return std::string("left"); }, [] { return current_num_threads(); }); });
   EXPECT_EQ(a, "left");
   EXPECT_EQ(b, 2u);
 }

@@ -84,8 +84,7 @@ TEST(CountedVec, ItemsAreNotValidated) {
 
 TEST(CountedVec, ForgedHugeCountFailsWithoutALargeAllocation) {
   const auto points = some_points(2);
-  const std::vector<uint8_t> input =
-      concat(concat(u64_bytes(UINT64_MAX), g1_item(points[0])), g1_item(points[1]));
+  const std::vector<uint8_t> input = concat(concat(u64_bytes(UINT64_MAX), g1_item(points[0])), g1_item(points[1]));
   {
     ByteCursor cursor(input);
     auto got = read_g1_affine_vec(cursor);
@@ -96,8 +95,7 @@ TEST(CountedVec, ForgedHugeCountFailsWithoutALargeAllocation) {
   using Vec = std::vector<G1Affine, RecordingAllocator<G1Affine>>;
   RecordingAllocator<G1Affine>::largest_request = 0;
   ByteCursor cursor(input);
-  auto got = read_counted_vec<Vec>(
-      cursor, [](ByteCursor& c) { return read_g1_affine(c, Compress::No, Validate::No); });
+  auto got = read_counted_vec<Vec>(cursor, [](ByteCursor& c) { return read_g1_affine(c, Compress::No, Validate::No); });
   ASSERT_FALSE(got);
   EXPECT_LE(RecordingAllocator<G1Affine>::largest_request, 4u);
   EXPECT_GT(RecordingAllocator<G1Affine>::largest_request, 0u);
@@ -117,9 +115,8 @@ TEST(CountedVec, Failures) {
       {"empty input", {}, kEofText},
       {"seven count bytes", std::vector<uint8_t>(7, 0), kEofText},
       {"short item", concat(u64_bytes(1), std::vector<uint8_t>(95, 0)), kEofText},
-      {"bit 7 on x of the second item", concat(concat(concat(u64_bytes(3), g1_item(points[0])), flagged),
-                                               g1_item(points[2])),
-       kFlagsText},
+      {"bit 7 on x of the second item",
+       concat(concat(concat(u64_bytes(3), g1_item(points[0])), flagged), g1_item(points[2])), kFlagsText},
       {"both flags on y", concat(u64_bytes(1), concat(fq_bytes(1), fq_bytes(1, 0xC0))), kFlagsText},
       {"x = q", concat(u64_bytes(1), out_of_range), kInvalidElementText},
   };

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_cursor.h"
+#include "base/invariant_stop.h"
 #include "curve/edwards.h"
 #include "curve/edwards_encoding.h"
-#include "support/edwards_gmp_oracle.h"
-#include "support/test_rng.h"
 #include "curve/edwards_recovery.h"
-#include "base/byte_cursor.h"
 #include "field/fr_encoding.h"
 #include "field/fr_sqrt.h"
-#include "base/invariant_stop.h"
+#include "support/edwards_gmp_oracle.h"
+#include "support/test_rng.h"
 
 namespace zuro {
 namespace {

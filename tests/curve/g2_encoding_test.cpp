@@ -54,22 +54,21 @@ TEST(G2Readers, TableOfInputs) {
       {"compressed infinity ignores x", compressed_bytes({3, 4}, 0x40), C, Y, infinity, "", 0},
       {"uncompressed infinity keeps its coordinates", uncompressed_bytes({3, 4}, {5, 6}, 0x40), U, Y,
        g2_point({3, 4}, {5, 6}, true), "", 0},
-      {"bit 7 on x.c0, compressed", concat(fq_bytes(gx.c0, 0x80), fq_bytes(gx.c1)), C, N, std::nullopt, kFlagsText,
-       48},
+      {"bit 7 on x.c0, compressed", concat(fq_bytes(gx.c0, 0x80), fq_bytes(gx.c1)), C, N, std::nullopt, kFlagsText, 48},
       {"both flags on x.c1, compressed", compressed_bytes(gx, 0xC0), C, N, std::nullopt, kFlagsText, 0},
       {"x.c1 = q with Infinity", compressed_bytes({0, kQ}, 0x40), C, N, std::nullopt, kInvalidElementText, 0},
-      {"x.c0 = q before bad flags on x.c1", compressed_bytes({kQ, 0}, 0xC0), C, N, std::nullopt,
-       kInvalidElementText, 48},
+      {"x.c0 = q before bad flags on x.c1", compressed_bytes({kQ, 0}, 0xC0), C, N, std::nullopt, kInvalidElementText,
+       48},
       {"95 bytes, compressed", std::vector<uint8_t>(95, 0), C, N, std::nullopt, kEofText, 47},
-      {"bit 7 on x.c1, uncompressed", concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1, 0x80)),
-                                             concat(fq_bytes(gy.c0), fq_bytes(gy.c1))),
-       U, N, std::nullopt, kFlagsText, 96},
-      {"bit 7 on y.c0, uncompressed", concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1)),
-                                             concat(fq_bytes(gy.c0, 0x80), fq_bytes(gy.c1))),
-       U, N, std::nullopt, kFlagsText, 48},
-      {"bit 6 on y.c0 is part of its value", concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1)),
-                                                    concat(fq_bytes(gy.c0, 0x40), fq_bytes(gy.c1))),
-       U, N, std::nullopt, kInvalidElementText, 48},
+      {"bit 7 on x.c1, uncompressed",
+       concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1, 0x80)), concat(fq_bytes(gy.c0), fq_bytes(gy.c1))), U, N,
+       std::nullopt, kFlagsText, 96},
+      {"bit 7 on y.c0, uncompressed",
+       concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1)), concat(fq_bytes(gy.c0, 0x80), fq_bytes(gy.c1))), U, N,
+       std::nullopt, kFlagsText, 48},
+      {"bit 6 on y.c0 is part of its value",
+       concat(concat(fq_bytes(gx.c0), fq_bytes(gx.c1)), concat(fq_bytes(gy.c0, 0x40), fq_bytes(gy.c1))), U, N,
+       std::nullopt, kInvalidElementText, 48},
       {"both flags on y.c1", uncompressed_bytes(gx, gy, 0xC0), U, N, std::nullopt, kFlagsText, 0},
       {"191 bytes", std::vector<uint8_t>(191, 0), U, N, std::nullopt, kEofText, 47},
       {"off the curve, not validated", uncompressed_bytes(one, one), U, N, g2_point(one, one), "", 0},
@@ -82,8 +81,8 @@ TEST(G2Readers, TableOfInputs) {
 TEST(G2Readers, UncheckedReadIsTheUncompressedReadWithoutValidation) {
   const Fq2Int gx = fq2_int_of(G2_GENERATOR.x), gy = fq2_int_of(G2_GENERATOR.y);
   const Fq2Int one{1, 0};
-  for (const auto& bytes : {uncompressed_bytes(gx, gy), uncompressed_bytes(one, one),
-                            uncompressed_bytes(gx, gy, 0xC0), std::vector<uint8_t>(100, 0)}) {
+  for (const auto& bytes : {uncompressed_bytes(gx, gy), uncompressed_bytes(one, one), uncompressed_bytes(gx, gy, 0xC0),
+                            std::vector<uint8_t>(100, 0)}) {
     ByteCursor a(bytes), b(bytes);
     auto unchecked = read_g2_affine_unchecked(a);
     auto plain = read_g2_affine(b, Compress::No, Validate::No);

@@ -43,8 +43,8 @@ TEST(GlvConstants, AgreeWithGmp) {
 
 TEST(GlvRoundProduct, MatchesGmpRounding) {
   testing::TestRng rng = testing::test_rng();
-  std::vector<Fr> scalars{kFrZero, kFrOne, fr_minus_one(), kGlvLambda, kGlvX0Squared, fr_of(pow2(128)),
-                          fr_of(pow2(252))};
+  std::vector<Fr> scalars{kFrZero,       kFrOne,           fr_minus_one(),  kGlvLambda,
+                          kGlvX0Squared, fr_of(pow2(128)), fr_of(pow2(252))};
   for (int i = 0; i < 500; ++i) scalars.push_back(testing::random_fr(rng));
   for (const BigInt<3>& q : {kGlvQ1, kGlvQ2}) {
     for (const Fr& k : scalars) {
@@ -206,15 +206,14 @@ TYPED_TEST(GlvMul, PointAtInfinityGivesZero) {
 
 TYPED_TEST(GlvMul, MatchesDoubleAndAdd) {
   using Ops = TypeParam;
-  std::vector<Fr> scalars{kFrZero, kFrOne, fr_minus_one(), kGlvLambda, kGlvX0Squared, fr_neg(kGlvLambda),
+  std::vector<Fr> scalars{kFrZero,        kFrOne, fr_minus_one(), kGlvLambda, kGlvX0Squared, fr_neg(kGlvLambda),
                           fr_from_u64(31)};
   for (int i = 0; i < 6; ++i) scalars.push_back(testing::random_fr(this->rng_));
   for (int point = 0; point < 2; ++point) {
     const auto p = this->random_point();
     const auto base = Ops::to_affine(p);
     for (const Fr& k : scalars) {
-      EXPECT_EQ(Ops::to_affine(Ops::mul_glv(p, k)), Ops::to_affine(Ops::mul_bits(base, k)))
-          << value_of(k).get_str(16);
+      EXPECT_EQ(Ops::to_affine(Ops::mul_glv(p, k)), Ops::to_affine(Ops::mul_bits(base, k))) << value_of(k).get_str(16);
     }
   }
   // The generator itself, given with Z = one.
@@ -237,7 +236,8 @@ TYPED_TEST(GlvMul, EndomorphismIsMultiplicationByLambda) {
 
 TEST(G2AddTableEntry, AddsSignedOddMultiples) {
   std::vector<G2Affine> table;
-  for (uint64_t m = 1; m <= 15; m += 2) table.push_back(G2Ops::to_affine(G2Ops::mul_bits(G2_GENERATOR, fr_from_u64(m))));
+  for (uint64_t m = 1; m <= 15; m += 2)
+    table.push_back(G2Ops::to_affine(G2Ops::mul_bits(G2_GENERATOR, fr_from_u64(m))));
   const G2Projective start = G2Ops::mul_bits(G2_GENERATOR, fr_from_u64(100));
   for (int32_t d : {1, -1, 5, -3, 15, -15}) {
     G2Projective acc = start;
@@ -253,7 +253,8 @@ TEST(G2AddTableEntry, AddsSignedOddMultiples) {
 }
 
 TEST(G2EndomorphismTable, MapsEachEntry) {
-  std::vector<G2Affine> points{G2Affine{}, G2_GENERATOR, G2Ops::to_affine(G2Ops::mul_bits(G2_GENERATOR, fr_from_u64(7)))};
+  std::vector<G2Affine> points{G2Affine{}, G2_GENERATOR,
+                               G2Ops::to_affine(G2Ops::mul_bits(G2_GENERATOR, fr_from_u64(7)))};
   const std::vector<G2Affine> images = g2_endomorphism_table(points);
   ASSERT_EQ(images.size(), points.size());
   EXPECT_TRUE(images[0].infinity);

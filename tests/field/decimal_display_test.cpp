@@ -68,8 +68,7 @@ TEST(DecimalDisplay, KnownTexts) {
   EXPECT_EQ(fmt_fr_with_suffix(kFrZero), "0field");
   EXPECT_EQ(fmt_fr_with_suffix(fr_from_u64(5)), "5field");
   // r - 1, the curve's published group order minus one.
-  EXPECT_EQ(fmt_fr(fr_neg(kFrOne)),
-            "8444461749428370424248824938781546531375899335154063827935233455917409239040");
+  EXPECT_EQ(fmt_fr(fr_neg(kFrOne)), "8444461749428370424248824938781546531375899335154063827935233455917409239040");
 }
 
 }  // namespace

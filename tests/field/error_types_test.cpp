@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "field/field_error.h"
 #include "base/io_error.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "field/field_error.h"
 
 namespace zuro {
 namespace {

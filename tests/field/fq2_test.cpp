@@ -50,8 +50,8 @@ TEST(Fq2KnownAnswers, MulByNonresidue) {
   EXPECT_EQ(value_of(fq_mul_by_nonresidue(kFqOne)), q - 5);
   EXPECT_EQ(value_of(fq_mul_by_nonresidue(kFqMinusOne)), 5);
   // Largest inputs, where each doubling must reduce.
-  for (const mpz_class& x : {mpz_class(q - 1), mpz_class(q - 2), mpz_class((q - 1) / 2), mpz_class((q + 1) / 2),
-                            mpz_class((q + 4) / 5)}) {
+  for (const mpz_class& x :
+       {mpz_class(q - 1), mpz_class(q - 2), mpz_class((q - 1) / 2), mpz_class((q + 1) / 2), mpz_class((q + 4) / 5)}) {
     EXPECT_EQ(value_of(fq_mul_by_nonresidue(fq_of(x))), mpz_class((q - (5 * x) % q) % q)) << x;
   }
 }

@@ -60,8 +60,8 @@ TEST(Fq6Inverse, ZeroOneAndSparseValues) {
   for (int i = 0; i < 20; ++i) {
     const Fq2 x = random_fq2(rng), y = random_fq2(rng), z = random_fq2(rng);
     const Fq6 values[] = {
-        {x, y, z},         {kFq2Zero, kFq2Zero, z}, {kFq2Zero, y, kFq2Zero}, {x, kFq2Zero, kFq2Zero},
-        {x, y, kFq2Zero},  {kFq2Zero, y, z},        {x, kFq2Zero, z},
+        {x, y, z},        {kFq2Zero, kFq2Zero, z}, {kFq2Zero, y, kFq2Zero}, {x, kFq2Zero, kFq2Zero},
+        {x, y, kFq2Zero}, {kFq2Zero, y, z},        {x, kFq2Zero, z},
     };
     for (const Fq6& a : values) {
       auto inv = fq6_inverse(a);

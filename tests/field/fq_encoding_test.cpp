@@ -28,8 +28,8 @@ std::vector<uint8_t> fq_bytes(const mpz_class& v, uint8_t flag_bits = 0) {
 struct ReadCase {
   std::string name;
   std::vector<uint8_t> input;
-  std::optional<mpz_class> value;    // absent: the read fails with `error`
-  std::optional<PointFlags> flags;   // for read_fq_with_flags
+  std::optional<mpz_class> value;   // absent: the read fails with `error`
+  std::optional<PointFlags> flags;  // for read_fq_with_flags
   std::string error;
   std::size_t remaining_after;
 };

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "base/thread_pool.h"
 
 namespace zuro::testing {
 namespace {
@@ -102,8 +102,8 @@ TEST(FrBatchInverse, ChunkSize) {
     std::size_t len, threads, expected;
   };
   const Case cases[] = {
-      {10, 4, 2},  // 5 chunks of 2
-      {17, 4, 4},  // 5 chunks, the last of 1
+      {10, 4, 2},               // 5 chunks of 2
+      {17, 4, 4},               // 5 chunks, the last of 1
       {16, 16, 1}, {3, 16, 1},  // more threads than elements: one element per chunk
       {0, 4, 1},   {1, 1, 1},  {16384, 8, 2048}, {16384, 6, 2730},
   };

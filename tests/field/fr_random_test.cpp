@@ -41,14 +41,29 @@ TEST(RandomFrVec, ScriptedDrawsWithRejections) {
   // limb 3 of r - 1 and of r are the same; r - 1 differs in limb 0.
   ScriptedSource source({
       // element 0: accepted at once; the top three bits of limb 3 are cleared
-      1, 2, 3, 4 | kTopBits,
+      1,
+      2,
+      3,
+      4 | kTopBits,
       // element 1: r itself is rejected, then all ones (masked still above r) is rejected,
       // then r - 1 with the top bits set is accepted
-      kR[0], kR[1], kR[2], kR[3],
-      ~0ull, ~0ull, ~0ull, ~0ull,
-      kR[0] - 1, kR[1], kR[2], kR[3] | kTopBits,
+      kR[0],
+      kR[1],
+      kR[2],
+      kR[3],
+      ~0ull,
+      ~0ull,
+      ~0ull,
+      ~0ull,
+      kR[0] - 1,
+      kR[1],
+      kR[2],
+      kR[3] | kTopBits,
       // element 2: zero
-      0, 0, 0, kTopBits,
+      0,
+      0,
+      0,
+      kTopBits,
   });
   const std::vector<Fr> v = random_fr_vec(3, source);
   EXPECT_EQ(source.drawn(), 20u);  // 4 + 3 * 4 + 4: each rejection costs exactly four words

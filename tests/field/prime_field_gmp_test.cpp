@@ -21,12 +21,24 @@ struct FieldOps<Fr> {
   static mpz_class modulus() { return fr_modulus(); }
   static Fr random(TestRng& rng) { return random_fr(rng); }
   static Fr of(const mpz_class& v) { return fr_of(v); }
-  static Fr mul(Fr a, const Fr& b) { fr_mul_in_place(a, b); return a; }
+  static Fr mul(Fr a, const Fr& b) {
+    fr_mul_in_place(a, b);
+    return a;
+  }
   static Fr square(const Fr& a) { return fr_square(a); }
-  static Fr add(Fr a, const Fr& b) { fr_add_assign(a, b); return a; }
-  static Fr sub(Fr a, const Fr& b) { fr_sub_assign(a, b); return a; }
+  static Fr add(Fr a, const Fr& b) {
+    fr_add_assign(a, b);
+    return a;
+  }
+  static Fr sub(Fr a, const Fr& b) {
+    fr_sub_assign(a, b);
+    return a;
+  }
   static Fr neg(const Fr& a) { return fr_neg(a); }
-  static Fr dbl(Fr a) { fr_double_in_place(a); return a; }
+  static Fr dbl(Fr a) {
+    fr_double_in_place(a);
+    return a;
+  }
   static std::optional<Fr> inverse(const Fr& a) { return fr_inverse(a); }
   static Fr pow(const Fr& a, const mpz_class& e) { return fr_pow(a, from_mpz<4>(e)); }
 };
@@ -36,12 +48,24 @@ struct FieldOps<Fq> {
   static mpz_class modulus() { return fq_modulus(); }
   static Fq random(TestRng& rng) { return random_fq(rng); }
   static Fq of(const mpz_class& v) { return fq_of(v); }
-  static Fq mul(Fq a, const Fq& b) { fq_mul_assign(a, b); return a; }
+  static Fq mul(Fq a, const Fq& b) {
+    fq_mul_assign(a, b);
+    return a;
+  }
   static Fq square(const Fq& a) { return fq_square(a); }
-  static Fq add(Fq a, const Fq& b) { fq_add_assign(a, b); return a; }
-  static Fq sub(Fq a, const Fq& b) { fq_sub_assign(a, b); return a; }
+  static Fq add(Fq a, const Fq& b) {
+    fq_add_assign(a, b);
+    return a;
+  }
+  static Fq sub(Fq a, const Fq& b) {
+    fq_sub_assign(a, b);
+    return a;
+  }
   static Fq neg(const Fq& a) { return fq_neg(a); }
-  static Fq dbl(Fq a) { fq_double_in_place(a); return a; }
+  static Fq dbl(Fq a) {
+    fq_double_in_place(a);
+    return a;
+  }
   static std::optional<Fq> inverse(const Fq& a) { return fq_inverse(a); }
   static Fq pow(const Fq& a, const mpz_class& e) { return fq_pow(a, from_mpz<6>(e)); }
 };
@@ -70,8 +94,16 @@ mpz_class montgomery_r() {
 template <class F>
 std::vector<mpz_class> edge_held_values() {
   const mpz_class p = FieldOps<F>::modulus();
-  std::vector<mpz_class> v = {1, 2, 3, p - 1, p - 2, p - 3, (p - 1) / 2, (p + 1) / 2,
-                              montgomery_r<F>() % p, montgomery_r<F>() * montgomery_r<F>() % p};
+  std::vector<mpz_class> v = {1,
+                              2,
+                              3,
+                              p - 1,
+                              p - 2,
+                              p - 3,
+                              (p - 1) / 2,
+                              (p + 1) / 2,
+                              montgomery_r<F>() % p,
+                              montgomery_r<F>() * montgomery_r<F>() % p};
   for (std::size_t k = 1; k < F::N; ++k) {
     const mpz_class edge = mpz_class(1) << (64 * k);
     v.push_back(edge - 1);

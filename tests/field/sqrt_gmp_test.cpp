@@ -5,9 +5,9 @@
 #include "field/fq2_sqrt.h"
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
+#include "field/legendre.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "field/legendre.h"
 
 namespace zuro::testing {
 namespace {

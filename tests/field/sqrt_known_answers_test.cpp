@@ -10,8 +10,8 @@
 #include "field/fq2_sqrt.h"
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
-#include "support/gmp_oracle.h"
 #include "field/legendre.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro::testing {
 namespace {
@@ -32,8 +32,15 @@ std::string describe(const std::optional<mpz_class>& v) { return v ? v->get_str(
 
 TEST(FqSqrt, KnownRoots) {
   const std::vector<RootCase> cases = {
-      {0, 0}, {1, 1}, {4, 2}, {9, 3}, {16, q - 4}, {25, 5}, {q - 1, fq_sqrt_minus_one},
-      {q - 5, std::nullopt}, {5, std::nullopt},
+      {0, 0},
+      {1, 1},
+      {4, 2},
+      {9, 3},
+      {16, q - 4},
+      {25, 5},
+      {q - 1, fq_sqrt_minus_one},
+      {q - 5, std::nullopt},
+      {5, std::nullopt},
   };
   for (const auto& c : cases) {
     auto got = fq_sqrt(fq_of(c.input));

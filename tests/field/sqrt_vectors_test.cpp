@@ -11,8 +11,8 @@
 #include "field/fq2_sqrt.h"
 #include "field/fq_sqrt.h"
 #include "field/fr_sqrt.h"
-#include "support/gmp_oracle.h"
 #include "field/legendre.h"
+#include "support/gmp_oracle.h"
 
 namespace zuro::testing {
 namespace {

@@ -59,9 +59,9 @@ inline std::vector<Fr> fr_values(const std::vector<mpz_class>& v) {
 struct TestSrs {
   uint64_t n = 0;
   mpz_class beta, gamma, omega;
-  std::vector<mpz_class> domain;            // omega^i
-  std::vector<G1Affine> lagrange_points;    // L_i(beta) G
-  std::vector<G1Affine> gamma_powers;       // gamma beta^i G
+  std::vector<mpz_class> domain;          // omega^i
+  std::vector<G1Affine> lagrange_points;  // L_i(beta) G
+  std::vector<G1Affine> gamma_powers;     // gamma beta^i G
   KZGVerifierKey vk;
 
   // L_i(x) = omega^i (x^n - 1) / (n (x - omega^i)) for x outside the domain: the product
@@ -87,7 +87,8 @@ struct TestSrs {
 };
 
 // n a power of two; gamma_count gamma powers.
-inline TestSrs make_test_srs(uint64_t n, std::size_t gamma_count, const mpz_class& beta = mpz_class("0x1234567890abcdef1357"),
+inline TestSrs make_test_srs(uint64_t n, std::size_t gamma_count,
+                             const mpz_class& beta = mpz_class("0x1234567890abcdef1357"),
                              const mpz_class& gamma = mpz_class("0xfedcba0987654321")) {
   TestSrs srs;
   srs.n = n;

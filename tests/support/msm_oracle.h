@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "curve/g1.h"
 #include "curve/glv.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "base/thread_pool.h"
 
 namespace zuro::testing {
 

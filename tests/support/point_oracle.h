@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/serialization_error.h"
 #include "curve/g1.h"
 #include "curve/g2.h"
 #include "support/gmp_oracle.h"
 #include "support/le_bytes_oracle.h"
-#include "base/serialization_error.h"
 
 namespace zuro::testing {
 
@@ -71,9 +71,7 @@ inline bool g2_int_on_curve(const Fq2Int& x, const Fq2Int& y) {
   return lhs.c0 == rhs.c0 && lhs.c1 == rhs.c1;
 }
 // The G2 order on y versus -y: c1 decides unless it is zero, then c0.
-inline bool fq2_int_is_larger_root(const Fq2Int& y) {
-  return y.c1 != 0 ? is_larger_root(y.c1) : is_larger_root(y.c0);
-}
+inline bool fq2_int_is_larger_root(const Fq2Int& y) { return y.c1 != 0 ? is_larger_root(y.c1) : is_larger_root(y.c0); }
 
 inline Uint256 uint256_of(const mpz_class& v) { return from_mpz<4>(v); }
 

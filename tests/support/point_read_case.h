@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "curve/point_switches.h"
 #include "base/byte_cursor.h"
+#include "curve/point_switches.h"
 #include "support/point_oracle.h"
 
 namespace zuro::testing {

@@ -15,8 +15,8 @@
 #include "commit/srs/srs_sources.h"
 #include "curve/g1_encoding.h"
 #include "curve/glv.h"
-#include "support/point_oracle.h"
 #include "field/fq_encoding.h"
+#include "support/point_oracle.h"
 
 namespace zuro::testing {
 

@@ -64,8 +64,8 @@ class SeedPrinter final : public ::testing::EmptyTestEventListener {
       const char* text = std::getenv("ZURO_TEST_SEED");
       // An unreadable value has already failed the test with its own message.
       if (text == nullptr || *text == '\0' || parse_seed(text)) {
-        std::printf("The random inputs of %s.%s repeat with ZURO_TEST_SEED=%llu\n", test.test_suite_name(),
-                    test.name(), static_cast<unsigned long long>(test_seed()));
+        std::printf("The random inputs of %s.%s repeat with ZURO_TEST_SEED=%llu\n", test.test_suite_name(), test.name(),
+                    static_cast<unsigned long long>(test_seed()));
         std::fflush(stdout);
       }
     }
@@ -95,7 +95,8 @@ uint64_t test_seed() {
   if (text == nullptr || *text == '\0') return kDefaultTestSeed;
   const std::optional<uint64_t> seed = parse_seed(text);
   if (!seed) {
-    throw std::invalid_argument("ZURO_TEST_SEED must be a decimal integer below 2^64, not \"" + std::string(text) + "\"");
+    throw std::invalid_argument("ZURO_TEST_SEED must be a decimal integer below 2^64, not \"" + std::string(text) +
+                                "\"");
   }
   return *seed;
 }

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "field/sha256.h"
+#include "base/os_random_source.h"
 #include "curve/g1_encoding.h"
 #include "curve/glv.h"
-#include "base/os_random_source.h"
+#include "field/sha256.h"
 #include "srs_generator/fixed_base_table.h"
 #include "srs_generator/self_check.h"
 #include "srs_generator/srs_items.h"
@@ -95,7 +95,8 @@ int run_embedded(const fs::path& dir) {
   }
   if (!differ_by_beta(lower, upper, beta_h)) fail_check("gamma map consecutive keys");
   for (std::size_t i : {std::size_t{0}, gamma_keys.size() - 1}) {
-    if (!g1_equal(gamma_points[i], g1_generator_times(fr_mul(secrets.gamma, fr_pow_u64(secrets.beta, gamma_keys[i]))))) {
+    if (!g1_equal(gamma_points[i],
+                  g1_generator_times(fr_mul(secrets.gamma, fr_pow_u64(secrets.beta, gamma_keys[i]))))) {
       fail_check("gamma map anchor");
     }
   }

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/os_random_source.h"
+#include "base/thread_pool.h"
 #include "commit/msm/msm.h"
 #include "curve/g1_encoding.h"
 #include "curve/g2_encoding.h"
 #include "curve/glv.h"
 #include "curve/pairing.h"
 #include "field/fr_random.h"
-#include "base/os_random_source.h"
-#include "base/thread_pool.h"
 
 namespace zuro::srsgen {
 
@@ -40,16 +40,14 @@ std::vector<Point> read_checked(std::span<const uint8_t> bytes, std::size_t offs
 
 std::vector<G1Affine> read_checked_g1(std::span<const uint8_t> bytes, std::size_t offset, std::size_t stride,
                                       std::size_t count) {
-  return read_checked<G1Affine>(bytes, offset, stride, count, kG1UncompressedSize, [](ByteCursor& c) {
-    return read_g1_affine(c, Compress::No, Validate::Yes);
-  });
+  return read_checked<G1Affine>(bytes, offset, stride, count, kG1UncompressedSize,
+                                [](ByteCursor& c) { return read_g1_affine(c, Compress::No, Validate::Yes); });
 }
 
 std::vector<G2Affine> read_checked_g2(std::span<const uint8_t> bytes, std::size_t offset, std::size_t stride,
                                       std::size_t count) {
-  return read_checked<G2Affine>(bytes, offset, stride, count, kG2UncompressedSize, [](ByteCursor& c) {
-    return read_g2_affine(c, Compress::No, Validate::Yes);
-  });
+  return read_checked<G2Affine>(bytes, offset, stride, count, kG2UncompressedSize,
+                                [](ByteCursor& c) { return read_g2_affine(c, Compress::No, Validate::Yes); });
 }
 
 bool differ_by_beta(std::span<const G1Affine> lower, std::span<const G1Affine> upper, const G2Affine& beta_h) {

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "field/sha256.h"
+#include "base/invariant_stop.h"
+#include "base/thread_pool.h"
 #include "curve/g1_encoding.h"
 #include "curve/glv.h"
 #include "field/fq_encoding.h"
-#include "base/invariant_stop.h"
-#include "base/thread_pool.h"
+#include "field/sha256.h"
 
 namespace zuro::srsgen {
 
@@ -22,7 +22,9 @@ void put_u64(std::vector<uint8_t>& out, uint64_t v) {
   for (int b = 0; b < 8; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
 }
 
-void append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 G2Affine g2_times(const Fr& k) { return g2_to_affine(g2_mul_glv(g2_from_affine(G2_GENERATOR), k)); }
 
@@ -52,8 +54,8 @@ std::vector<uint64_t> negative_power_keys() {
   return keys;
 }
 
-void write_power_points(const FixedBaseTable& g_table, const Fr& beta, const Fr& factor, uint64_t first,
-                        uint64_t count, std::span<uint8_t> out) {
+void write_power_points(const FixedBaseTable& g_table, const Fr& beta, const Fr& factor, uint64_t first, uint64_t count,
+                        std::span<uint8_t> out) {
   if (out.size() != count * kG1UncompressedSize) stop_on_broken_invariant("power output of the wrong size");
   parallel_for(0, count, kPointChunk, [&](std::size_t lo, std::size_t hi) {
     Fr scalar = fr_mul(factor, fr_pow_u64(beta, first + lo));

@@ -42,8 +42,8 @@ std::vector<uint64_t> gamma_map_keys();
 std::vector<uint64_t> negative_power_keys();
 
 // factor * beta^i * G for i = first .. first+count-1, as 96-byte forms written into out.
-void write_power_points(const FixedBaseTable& g_table, const Fr& beta, const Fr& factor, uint64_t first,
-                        uint64_t count, std::span<uint8_t> out);
+void write_power_points(const FixedBaseTable& g_table, const Fr& beta, const Fr& factor, uint64_t first, uint64_t count,
+                        std::span<uint8_t> out);
 
 std::vector<uint8_t> powers_item(const FixedBaseTable& g_table, const Fr& beta, PowersRange range);
 std::vector<uint8_t> gamma_map_item(const FixedBaseTable& g_table, const StandInSecrets& secrets);

@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft.h"
 #include "commit/domain/fft_root_table.h"
 #include "commit/domain/ifft_g1.h"
 #include "curve/g1.h"
-#include "base/thread_pool.h"
 #include "support/fr_vectors.h"
 
 namespace zuro {

@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/kzg/kzg_check.h"
 #include "commit/kzg/kzg_commit.h"
 #include "commit/kzg/kzg_open.h"
 #include "curve/glv.h"
 #include "field/fr_batch_inverse.h"
-#include "base/thread_pool.h"
 #include "support/fr_vectors.h"
 
 namespace zuro {

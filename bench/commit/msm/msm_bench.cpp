@@ -3,9 +3,9 @@
 #include <random>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/msm/msm.h"
 #include "commit/msm/msm_batch_add.h"
-#include "base/thread_pool.h"
 #include "support/fr_vectors.h"
 #include "support/msm_oracle.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "commit/poly/domain_evaluations.h"
 #include "base/thread_pool.h"
+#include "commit/poly/domain_evaluations.h"
 #include "support/fr_vectors.h"
 
 namespace zuro {

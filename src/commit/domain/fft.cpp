@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "commit/domain/derange.h"
-#include "commit/domain/fft_passes.h"
-#include "commit/domain/fft_lanes8.h"
 #include "base/available_threads.h"
 #include "base/invariant_stop.h"
 #include "base/thread_pool.h"
+#include "commit/domain/derange.h"
+#include "commit/domain/fft_lanes8.h"
+#include "commit/domain/fft_passes.h"
 
 namespace zuro {
 
@@ -70,11 +70,10 @@ void fft_in_place_with_precomputation(const EvaluationDomain& domain, std::span<
   // The lanes need whole pairs of groups of eight and every pair's root.
   if (n >= 16 && t->roots().size() >= n / 2) {
     lanes8::FftWorkspace lanes(values);
-    fft_passes::for_each_pass(
-        n, t->roots(), fft_passes::Order::kHalvingGap, FrElements::kRootsPerGatherTask,
-        [&](std::size_t gap, std::size_t chunks, std::span<const Fr> roots, std::size_t step) {
-          lanes.add_pass(gap, chunks, roots, step);
-        });
+    fft_passes::for_each_pass(n, t->roots(), fft_passes::Order::kHalvingGap, FrElements::kRootsPerGatherTask,
+                              [&](std::size_t gap, std::size_t chunks, std::span<const Fr> roots, std::size_t step) {
+                                lanes.add_pass(gap, chunks, roots, step);
+                              });
     lanes.run(threads);
     if (n >= 64) {
       lanes.store_bit_reversed(values);  // the same permutation as `derange`

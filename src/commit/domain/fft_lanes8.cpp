@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/thread_pool.h"
 #include "commit/domain/derange.h"
 #include "commit/domain/fft_passes.h"
-#include "base/thread_pool.h"
 
 namespace zuro::lanes8 {
 

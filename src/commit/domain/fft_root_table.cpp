@@ -1,7 +1,7 @@
 #include "commit/domain/fft_root_table.h"
 
-#include "commit/domain/root_powers.h"
 #include "base/available_threads.h"
+#include "commit/domain/root_powers.h"
 
 namespace zuro {
 

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "base/available_threads.h"
+#include "base/invariant_stop.h"
+#include "base/thread_pool.h"
 #include "commit/domain/derange.h"
 #include "commit/domain/fft_passes.h"
 #include "commit/domain/fft_root_table.h"
 #include "curve/glv.h"
-#include "base/available_threads.h"
-#include "base/invariant_stop.h"
-#include "base/thread_pool.h"
 
 namespace zuro {
 

@@ -7,8 +7,7 @@ namespace zuro {
 std::string to_string(const CommitmentError& e) {
   using E = CommitmentError;
   return visit_text(
-      e.value,
-      [](const E::AnyhowError& v) { return v.message; },
+      e.value, [](const E::AnyhowError& v) { return v.message; },
       [](const E::MissingPolynomial& v) {
         return "`QuerySet` refers to polynomial \"" + v.label + "\", but it was not provided.";
       },
@@ -51,12 +50,10 @@ std::string to_string(const CommitmentError& e) {
 std::string debug_string(const CommitmentError& e) {
   using E = CommitmentError;
   return visit_text(
-      e.value,
-      [](const E::AnyhowError& v) { return "AnyhowError(" + v.message + ")"; },
+      e.value, [](const E::AnyhowError& v) { return "AnyhowError(" + v.message + ")"; },
       [](const E::MissingPolynomial& v) { return "MissingPolynomial { label: " + quoted(v.label) + " }"; },
       [](const E::MissingEvaluation& v) { return "MissingEvaluation { label: " + quoted(v.label) + " }"; },
-      [](const E::MissingRng&) { return "MissingRng"; },
-      [](const E::DegreeIsZero&) { return "DegreeIsZero"; },
+      [](const E::MissingRng&) { return "MissingRng"; }, [](const E::DegreeIsZero&) { return "DegreeIsZero"; },
       [](const E::TooManyCoefficients& v) {
         return "TooManyCoefficients { num_coefficients: " + std::to_string(v.num_coefficients) +
                ", num_powers: " + std::to_string(v.num_powers) + " }";

@@ -50,11 +50,11 @@ struct CommitmentError {
   struct Terminated {};
 
   // Alternatives in the order of the variants (the index is the variant's number).
-  using Variant = std::variant<AnyhowError, MissingPolynomial, MissingEvaluation, MissingRng, DegreeIsZero,
-                               TooManyCoefficients, HidingBoundIsZero, HidingBoundToolarge,
-                               LagrangeBasisSizeIsNotPowerOfTwo, LagrangeBasisSizeIsTooLarge, TrimmingDegreeTooLarge,
-                               EquationHasDegreeBounds, UnsupportedDegreeBound, UnsupportedLagrangeBasisSize,
-                               IncorrectDegreeBound, Terminated>;
+  using Variant =
+      std::variant<AnyhowError, MissingPolynomial, MissingEvaluation, MissingRng, DegreeIsZero, TooManyCoefficients,
+                   HidingBoundIsZero, HidingBoundToolarge, LagrangeBasisSizeIsNotPowerOfTwo,
+                   LagrangeBasisSizeIsTooLarge, TrimmingDegreeTooLarge, EquationHasDegreeBounds, UnsupportedDegreeBound,
+                   UnsupportedLagrangeBasisSize, IncorrectDegreeBound, Terminated>;
   Variant value;
 
   template <class V>

@@ -3,11 +3,11 @@
 // the gamma_g term only when the proof carries a hiding value u.
 #pragma once
 
+#include "base/result.h"
 #include "commit/kzg/commitment_error.h"
 #include "commit/kzg/kzg_commitment.h"
 #include "commit/kzg/kzg_verifier_key.h"
 #include "field/fr.h"
-#include "base/result.h"
 
 namespace zuro {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "commit/msm/msm.h"
 #include "base/ceil_log2.h"
 #include "base/invariant_stop.h"
 #include "base/thread_pool.h"
+#include "commit/msm/msm.h"
 
 namespace zuro {
 

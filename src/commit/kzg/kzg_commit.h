@@ -7,13 +7,13 @@
 #include <span>
 #include <utility>
 
+#include "base/random_source.h"
+#include "base/result.h"
 #include "commit/kzg/commitment_error.h"
 #include "commit/kzg/kzg_commitment.h"
 #include "commit/kzg/kzg_randomness.h"
 #include "commit/kzg/lagrange_basis.h"
 #include "field/fr.h"
-#include "base/random_source.h"
-#include "base/result.h"
 
 namespace zuro {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "commit/kzg/kzg_commitment.h"
 #include "base/byte_cursor.h"
 #include "base/io_error.h"
 #include "base/result.h"
 #include "base/serialization_error.h"
+#include "commit/kzg/kzg_commitment.h"
 
 namespace zuro {
 

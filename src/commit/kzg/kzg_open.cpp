@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "commit/poly/dense_polynomial.h"
-#include "commit/kzg/kzg_commit.h"
-#include "field/fr_batch_inverse.h"
 #include "base/ceil_log2.h"
 #include "base/thread_pool.h"
+#include "commit/kzg/kzg_commit.h"
+#include "commit/poly/dense_polynomial.h"
+#include "field/fr_batch_inverse.h"
 
 namespace zuro {
 
@@ -29,8 +29,7 @@ void for_each_index(std::size_t n, Body&& body) {
 }  // namespace
 
 Result<KZGProof, CommitmentError> kzg_open_lagrange(const LagrangeBasis& basis, std::span<const Fr> domain_elements,
-                                                    std::span<const Fr> evaluations, const Fr& point,
-                                                    const Fr& value) {
+                                                    std::span<const Fr> evaluations, const Fr& point, const Fr& value) {
   const uint64_t n = evaluations.size();
   const uint64_t basis_size = basis.lagrange_points.size();
   if (basis_size < n) return Err{CommitmentError::TooManyCoefficients{n, basis_size}};

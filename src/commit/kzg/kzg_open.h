@@ -4,11 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "base/result.h"
 #include "commit/kzg/commitment_error.h"
 #include "commit/kzg/kzg_commitment.h"
 #include "commit/kzg/lagrange_basis.h"
 #include "field/fr.h"
-#include "base/result.h"
 
 namespace zuro {
 
@@ -26,7 +26,6 @@ inline constexpr std::string_view kEvaluationsLengthMismatch = "`evaluations.len
 // Precondition: `domain_elements` are the basis domain's points in order, one per
 // evaluation; a different count stops the process.
 Result<KZGProof, CommitmentError> kzg_open_lagrange(const LagrangeBasis& basis, std::span<const Fr> domain_elements,
-                                                    std::span<const Fr> evaluations, const Fr& point,
-                                                    const Fr& value);
+                                                    std::span<const Fr> evaluations, const Fr& point, const Fr& value);
 
 }  // namespace zuro

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/msm/msm_small.h"
 #include "commit/msm/msm_window.h"
-#include "base/thread_pool.h"
 
 namespace zuro {
 namespace {

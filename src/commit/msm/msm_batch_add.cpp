@@ -1,8 +1,8 @@
 #include "commit/msm/msm_batch_add.h"
 
+#include "base/invariant_stop.h"
 #include "curve/batch_add.h"
 #include "field/fq.h"
-#include "base/invariant_stop.h"
 
 namespace zuro {
 namespace {
@@ -27,7 +27,8 @@ void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPa
   if (n == 0) return;
   for (const auto& pair : pairs) {
     if (pair.first >= bases.size()) stop_on_index_out_of_bounds(bases.size(), pair.first);
-    if (pair.second != kCopyPoint && pair.second >= bases.size()) stop_on_index_out_of_bounds(bases.size(), pair.second);
+    if (pair.second != kCopyPoint && pair.second >= bases.size())
+      stop_on_index_out_of_bounds(bases.size(), pair.second);
   }
   const std::size_t start = points.size();
   scratch.clear();

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/invariant_stop.h"
 #include "commit/msm/bucket_entry.h"
 #include "commit/msm/msm_batch_add.h"
-#include "base/invariant_stop.h"
 
 namespace zuro {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "curve/g1.h"
 #include "base/ceil_log2.h"
+#include "curve/g1.h"
 
 namespace zuro {
 
@@ -36,9 +36,7 @@ constexpr uint64_t msm_window_count(uint64_t c) { return (kMsmScalarBits + c - 1
 
 // Pairs are collected until this many pending additions share one inversion: B / 2 for the
 // batch size B, which is 300 below 500,000 bases and 3000 from there on.
-constexpr std::size_t msm_batch_flush_threshold(std::size_t num_bases) {
-  return (num_bases < 500000 ? 300 : 3000) / 2;
-}
+constexpr std::size_t msm_batch_flush_threshold(std::size_t num_bases) { return (num_bases < 500000 ? 300 : 3000) / 2; }
 
 // The window's sum. There must be bases at all, and every scalar with a non-zero digit in
 // this window must have a base: one beyond the bases stops the process (index out of bounds).

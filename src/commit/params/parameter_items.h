@@ -20,11 +20,31 @@ inline constexpr std::size_t kCompiledInParameterCount = 5;
 // "powers-of-beta-16" .. "powers-of-beta-28", then "shifted-powers-of-beta-16" ..
 // "shifted-powers-of-beta-27"; the enumerators are numbered in that order.
 enum class ParameterFile : uint8_t {
-  PowersOfBeta16, PowersOfBeta17, PowersOfBeta18, PowersOfBeta19, PowersOfBeta20, PowersOfBeta21, PowersOfBeta22,
-  PowersOfBeta23, PowersOfBeta24, PowersOfBeta25, PowersOfBeta26, PowersOfBeta27, PowersOfBeta28,
-  ShiftedPowersOfBeta16, ShiftedPowersOfBeta17, ShiftedPowersOfBeta18, ShiftedPowersOfBeta19,
-  ShiftedPowersOfBeta20, ShiftedPowersOfBeta21, ShiftedPowersOfBeta22, ShiftedPowersOfBeta23,
-  ShiftedPowersOfBeta24, ShiftedPowersOfBeta25, ShiftedPowersOfBeta26, ShiftedPowersOfBeta27,
+  PowersOfBeta16,
+  PowersOfBeta17,
+  PowersOfBeta18,
+  PowersOfBeta19,
+  PowersOfBeta20,
+  PowersOfBeta21,
+  PowersOfBeta22,
+  PowersOfBeta23,
+  PowersOfBeta24,
+  PowersOfBeta25,
+  PowersOfBeta26,
+  PowersOfBeta27,
+  PowersOfBeta28,
+  ShiftedPowersOfBeta16,
+  ShiftedPowersOfBeta17,
+  ShiftedPowersOfBeta18,
+  ShiftedPowersOfBeta19,
+  ShiftedPowersOfBeta20,
+  ShiftedPowersOfBeta21,
+  ShiftedPowersOfBeta22,
+  ShiftedPowersOfBeta23,
+  ShiftedPowersOfBeta24,
+  ShiftedPowersOfBeta25,
+  ShiftedPowersOfBeta26,
+  ShiftedPowersOfBeta27,
 };
 inline constexpr std::size_t kParameterFileCount = 25;
 

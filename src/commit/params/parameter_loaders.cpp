@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "base/file_read.h"
+#include "base/terminal_colour.h"
+#include "base/user_data_dir.h"
 #include "commit/params/embedded_parameters.h"
 #include "commit/params/parameter_metadata.h"
 #include "field/sha256.h"
-#include "base/terminal_colour.h"
-#include "base/user_data_dir.h"
 
 namespace zuro {
 

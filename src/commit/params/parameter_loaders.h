@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "commit/params/parameter_file_error.h"
 #include "commit/params/parameter_items.h"
-#include "base/result.h"
 
 namespace zuro {
 

@@ -71,8 +71,7 @@ ParameterMetadata read_parameter_metadata(std::string_view text) {
 std::string parameter_file_name(std::string_view name, std::string_view checksum) {
   std::string file_name(name);
   file_name += ".usrs";
-  const bool cut_inside_character =
-      checksum.size() > 7 && (static_cast<unsigned char>(checksum[7]) & 0xC0) == 0x80;
+  const bool cut_inside_character = checksum.size() > 7 && (static_cast<unsigned char>(checksum[7]) & 0xC0) == 0x80;
   if (checksum.size() < 7 || cut_inside_character) return file_name;
   file_name += '.';
   file_name += checksum.substr(0, 7);

@@ -3,9 +3,9 @@
 #include <limits>
 #include <utility>
 
-#include "field/fr_random.h"
 #include "base/invariant_stop.h"
 #include "base/thread_pool.h"
+#include "field/fr_random.h"
 
 namespace zuro {
 

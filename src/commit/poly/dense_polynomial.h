@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "field/fr.h"
 #include "base/random_source.h"
+#include "field/fr.h"
 
 namespace zuro {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "commit/domain/fft.h"
-#include "commit/domain/fr_lanes8.h"
 #include "base/invariant_stop.h"
 #include "base/thread_pool.h"
+#include "commit/domain/fft.h"
+#include "commit/domain/fr_lanes8.h"
 
 namespace zuro {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "commit/poly/dense_polynomial.h"
 #include "commit/domain/evaluation_domain.h"
+#include "commit/poly/dense_polynomial.h"
 #include "commit/poly/sparse_polynomial.h"
 #include "field/fr.h"
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "curve/counted_point_readers.h"
-#include "curve/g2_encoding.h"
 #include "base/byte_cursor.h"
 #include "base/ceil_log2.h"
 #include "base/invariant_stop.h"
+#include "curve/counted_point_readers.h"
+#include "curve/g2_encoding.h"
 
 namespace zuro {
 

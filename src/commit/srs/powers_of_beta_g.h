@@ -9,11 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "commit/srs/srs_error.h"
 #include "commit/srs/srs_sources.h"
 #include "curve/g1.h"
 #include "curve/g2.h"
-#include "base/result.h"
 
 namespace zuro {
 

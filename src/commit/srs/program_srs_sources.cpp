@@ -1,8 +1,8 @@
 #include "commit/srs/program_srs_sources.h"
 
-#include "commit/srs/builtin_parameter_buffer.h"
 #include "commit/params/parameter_items.h"
 #include "commit/params/parameter_loaders.h"
+#include "commit/srs/builtin_parameter_buffer.h"
 
 namespace zuro {
 

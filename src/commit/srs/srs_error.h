@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "commit/params/parameter_file_error.h"
 #include "base/serialization_error.h"
+#include "commit/params/parameter_file_error.h"
 
 namespace zuro {
 

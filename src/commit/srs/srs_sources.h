@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "commit/params/parameter_file_error.h"
 #include "base/result.h"
+#include "commit/params/parameter_file_error.h"
 
 namespace zuro {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "commit/srs/program_srs_sources.h"
 #include "base/invariant_stop.h"
+#include "commit/srs/program_srs_sources.h"
 
 namespace zuro {
 

@@ -11,18 +11,17 @@
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "commit/srs/powers_of_beta_g.h"
 #include "commit/srs/srs_error.h"
 #include "commit/srs/srs_sources.h"
 #include "curve/g2.h"
 #include "curve/g2_prepared.h"
-#include "base/result.h"
 
 namespace zuro {
 
-inline constexpr std::array<uint64_t, 5> kSupportedDegreeBounds = {uint64_t{1} << 10, uint64_t{1} << 15,
-                                                                   uint64_t{1} << 20, uint64_t{1} << 25,
-                                                                   uint64_t{1} << 30};
+inline constexpr std::array<uint64_t, 5> kSupportedDegreeBounds = {
+    uint64_t{1} << 10, uint64_t{1} << 15, uint64_t{1} << 20, uint64_t{1} << 25, uint64_t{1} << 30};
 
 // Powers served under the write lock: the lock is held as long as this object lives, so
 // the points cannot be moved by another caller's growth while they are read.

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft_root_table.h"
-#include "support/gmp_oracle.h"
-#include "base/thread_pool.h"
 #include "support/fr_vectors.h"
+#include "support/gmp_oracle.h"
 #include "support/test_rng.h"
 
 namespace zuro {

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft.h"
 #include "commit/domain/fft_root_table.h"
 #include "support/fr_vectors.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "base/thread_pool.h"
 
 namespace zuro {
 namespace {

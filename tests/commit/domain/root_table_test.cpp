@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft_root_table.h"
 #include "commit/domain/root_powers.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "base/thread_pool.h"
 
 namespace zuro {
 namespace {

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <utility>
 
+#include "base/thread_pool.h"
 #include "commit/kzg/kzg_check.h"
 #include "commit/kzg/kzg_commit.h"
 #include "commit/kzg/kzg_open.h"
-#include "base/thread_pool.h"
 #include "support/kzg_test_srs.h"
 #include "support/test_rng.h"
 
@@ -227,8 +227,7 @@ TEST(KZGErrors, EachErrorInTheOrderTheChecksRun) {
        "the degree of the hiding poly (6) is not less than the maximum number of powers in `Powers` (4)"},
       {"commit: blinding degree 4 over 4 gamma powers", [&] { return commit_error(commit(s.basis(), e, 3, &source)); },
        "the degree of the hiding poly (4) is not less than the maximum number of powers in `Powers` (4)"},
-      {"commit: any blinding without gamma powers",
-       [&] { return commit_error(commit(s.basis(false), e, 0, &source)); },
+      {"commit: any blinding without gamma powers", [&] { return commit_error(commit(s.basis(false), e, 0, &source)); },
        "the degree of the hiding poly (1) is not less than the maximum number of powers in `Powers` (0)"},
       {"open: too many", [&] { return open_error(too_many, outside); }, too_many_text},
       {"open: too many before the point check", [&] { return open_error(too_many, in_domain); }, too_many_text},

@@ -199,8 +199,7 @@ TEST(KZGProofBytes, ReaderRefusalsWithTheirReasons) {
       {"presence 1 and nothing", with({1}), kEofText},
       {"hiding value with its top bit set", with(concat({1}, top_bit)), kFlagsText},
       {"hiding value r", with(concat({1}, le_bytes(kR, 32))), kInvalidElementText},
-      {"hiding value 2^255 - 1", with(concat({1}, le_bytes((mpz_class(1) << 255) - 1, 32))),
-       kInvalidElementText},
+      {"hiding value 2^255 - 1", with(concat({1}, le_bytes((mpz_class(1) << 255) - 1, 32))), kInvalidElementText},
   };
   for (const auto& c : cases) {
     ByteCursor reason_cursor(c.bytes);

@@ -7,8 +7,8 @@
 #include "commit/params/embedded_parameters.h"
 #include "commit/params/parameter_loaders.h"
 #include "commit/params/parameter_metadata.h"
-#include "field/sha256.h"
 #include "curve/pairing.h"
+#include "field/sha256.h"
 #include "support/stand_in_srs.h"
 
 namespace zuro {
@@ -103,8 +103,7 @@ TEST(CompiledInItems, BetaHAndNegativePowersPairWithThePowers) {
   const Fq12 base = pairing(g1_from_affine(kG1Generator), G2_GENERATOR);
   for (std::size_t e : {1, 3, 13}) {
     const uint64_t key = (uint64_t{1} << (e + 1)) - 2;
-    EXPECT_EQ(pairing(g1_from_affine(decode_g1(lowest, 8 + 96 * key)), decode_g2(negative, 16 + 200 * e)), base)
-        << key;
+    EXPECT_EQ(pairing(g1_from_affine(decode_g1(lowest, 8 + 96 * key)), decode_g2(negative, 16 + 200 * e)), base) << key;
   }
   const std::size_t last = 26;
   EXPECT_TRUE(same_point(decode_g2(negative, 16 + 200 * last),

@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "base/user_data_dir.h"
 #include "commit/params/embedded_parameters.h"
 #include "commit/params/parameter_loaders.h"
 #include "commit/params/parameter_metadata.h"
 #include "field/sha256.h"
-#include "base/user_data_dir.h"
 
 namespace zuro {
 namespace {
@@ -27,10 +27,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
   }
 
  private:

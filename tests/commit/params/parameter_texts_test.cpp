@@ -1,10 +1,10 @@
 // Error texts, metadata parsing, file names and the colour decision of the parameter loaders.
 #include <gtest/gtest.h>
 
+#include "base/terminal_colour.h"
 #include "commit/params/parameter_file_error.h"
 #include "commit/params/parameter_loaders.h"
 #include "commit/params/parameter_metadata.h"
-#include "base/terminal_colour.h"
 
 namespace zuro {
 namespace {
@@ -123,9 +123,9 @@ TEST(ParameterMetadata, DecimalSizes) {
 }
 
 TEST(ParameterFileName, SevenCharacterChecksumPrefix) {
-  EXPECT_EQ(parameter_file_name("powers-of-beta-16",
-                                "84631bc11e1a6db99db085a8de586014e7dd10e97b42cbd766c105dea014bbd1"),
-            "powers-of-beta-16.usrs.84631bc");
+  EXPECT_EQ(
+      parameter_file_name("powers-of-beta-16", "84631bc11e1a6db99db085a8de586014e7dd10e97b42cbd766c105dea014bbd1"),
+      "powers-of-beta-16.usrs.84631bc");
   EXPECT_EQ(parameter_file_name("n", "1234567"), "n.usrs.1234567");
   EXPECT_EQ(parameter_file_name("n", "123456"), "n.usrs");
   EXPECT_EQ(parameter_file_name("n", "123456\xC3\xA9"), "n.usrs") << "the cut falls inside a character";
@@ -140,17 +140,17 @@ TEST(TerminalColour, Decision) {
     bool terminal;
     bool colour;
   } cases[] = {
-      {nullptr, nullptr, nullptr, true, true},   {nullptr, nullptr, nullptr, false, false},
-      {nullptr, nullptr, "1", false, true},      {nullptr, "1", "1", false, true},
-      {nullptr, nullptr, "0", true, true},       {nullptr, nullptr, "0", false, false},
-      {nullptr, "", nullptr, true, false},       {"0", nullptr, nullptr, true, false},
-      {"1", nullptr, nullptr, false, false},     {"1", nullptr, nullptr, true, true},
+      {nullptr, nullptr, nullptr, true, true}, {nullptr, nullptr, nullptr, false, false},
+      {nullptr, nullptr, "1", false, true},    {nullptr, "1", "1", false, true},
+      {nullptr, nullptr, "0", true, true},     {nullptr, nullptr, "0", false, false},
+      {nullptr, "", nullptr, true, false},     {"0", nullptr, nullptr, true, false},
+      {"1", nullptr, nullptr, false, false},   {"1", nullptr, nullptr, true, true},
       {nullptr, "1", "0", true, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(colour_enabled({c.clicolor, c.no_color, c.force, c.terminal}), c.colour)
-        << (c.clicolor ? c.clicolor : "-") << " " << (c.no_color ? c.no_color : "-") << " "
-        << (c.force ? c.force : "-") << " " << c.terminal;
+        << (c.clicolor ? c.clicolor : "-") << " " << (c.no_color ? c.no_color : "-") << " " << (c.force ? c.force : "-")
+        << " " << c.terminal;
   }
   EXPECT_EQ(dimmed("x", true), "\x1b[2mx\x1b[0m");
   EXPECT_EQ(dimmed("x", false), "x");

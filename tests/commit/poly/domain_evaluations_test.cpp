@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "support/gmp_oracle.h"
 #include "base/thread_pool.h"
 #include "support/fr_vectors.h"
+#include "support/gmp_oracle.h"
 #include "support/test_rng.h"
 
 namespace zuro {

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "commit/poly/dense_polynomial.h"
 #include "commit/poly/sparse_polynomial.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
-#include "base/thread_pool.h"
 
 namespace zuro {
 namespace {

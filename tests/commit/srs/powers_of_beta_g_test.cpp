@@ -150,7 +150,8 @@ TEST_F(PowersGrowth, MissingDegreeKeepsTheFilesAlreadyAppended) {
 
 TEST_F(PowersGrowth, LoaderErrorsAreCarriedWholeAndTheSrsStaysUsable) {
   auto failing = [] {
-    return Result<std::vector<uint8_t>, ParameterFileError>(Err{ParameterFileError{ParameterFileError::RemoteFetchDisabled{}}});
+    return Result<std::vector<uint8_t>, ParameterFileError>(
+        Err{ParameterFileError{ParameterFileError::RemoteFetchDisabled{}}});
   };
   for (auto& [degree, loader] : sources.powers_files) loader = failing;
   for (auto& [degree, loader] : sources.shifted_powers_files) loader = failing;

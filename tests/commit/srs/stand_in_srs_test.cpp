@@ -14,9 +14,9 @@
 
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/ifft_g1.h"
-#include "support/kzg_test_srs.h"
 #include "commit/srs/program_srs_sources.h"
 #include "commit/srs/universal_srs.h"
+#include "support/kzg_test_srs.h"
 
 namespace zuro {
 namespace {
@@ -55,9 +55,12 @@ std::map<std::string, mpz_class>* StandInSrs::secrets_ = nullptr;
 UniversalSRS* StandInSrs::srs_ = nullptr;
 
 TEST_F(StandInSrs, GeneratorIsTheStandardOne) {
-  const G1Affine g{fq_of(mpz_class("0x008848defe740a67c8fc6225bf87ff5485951e2caa9d41bb188282c8bd37cb5cd5481512ffcd394eeab9b16eb21be9ef")),
-                   fq_of(mpz_class("0x01914a69c5102eff1f674f5d30afeec4bd7fb348ca3e52d96d182ad44fb82305c2fe3d3634a9591afd82de55559c8ea6")),
-                   false};
+  const G1Affine g{
+      fq_of(mpz_class(
+          "0x008848defe740a67c8fc6225bf87ff5485951e2caa9d41bb188282c8bd37cb5cd5481512ffcd394eeab9b16eb21be9ef")),
+      fq_of(mpz_class(
+          "0x01914a69c5102eff1f674f5d30afeec4bd7fb348ca3e52d96d182ad44fb82305c2fe3d3634a9591afd82de55559c8ea6")),
+      false};
   auto range = srs_->powers->powers_for_range(0, 1);
   ASSERT_TRUE(range);
   ASSERT_EQ(range.value().points.size(), 1u);
@@ -159,7 +162,8 @@ TEST_F(StandInSrs, MissingFilesLeaveTheCompiledInRangesServed) {
   EXPECT_TRUE(low && top);
   EXPECT_FALSE(std::filesystem::exists(home / ".zuro")) << "nothing is created";
 
-  if (old_home) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+  if (old_home) ::setenv("HOME", saved.c_str(), 1);
+  else ::unsetenv("HOME");
   std::filesystem::remove_all(home);
 }
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "commit/srs/builtin_parameter_buffer.h"
-#include "support/small_srs.h"
 #include "commit/srs/universal_srs.h"
+#include "support/small_srs.h"
 
 namespace zuro {
 namespace {
@@ -117,8 +117,8 @@ TEST_F(UniversalSrsSmall, HeldRangesAndGrowthExcludeReaders) {
 
 TEST_F(UniversalSrsSmall, ConcurrentGrowersAllGetTheirPoints) {
   UniversalSRS u = build_universal_srs(sources).value();
-  const std::vector<std::pair<uint64_t, uint64_t>> ranges = {{0, 4}, {4, 9}, {20, 30}, {kSmallMax - 9, kSmallMax},
-                                                             {40, 44}, {10, 16}, {kSmallMax - 20, kSmallMax - 17}};
+  const std::vector<std::pair<uint64_t, uint64_t>> ranges = {
+      {0, 4}, {4, 9}, {20, 30}, {kSmallMax - 9, kSmallMax}, {40, 44}, {10, 16}, {kSmallMax - 20, kSmallMax - 17}};
   std::vector<std::thread> threads;
   std::vector<int> ok(ranges.size(), 0);
   for (std::size_t t = 0; t < ranges.size(); ++t) {
