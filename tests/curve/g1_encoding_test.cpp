@@ -44,12 +44,8 @@ TEST(G1Writers, BytesMatchTheIntegerForms) {
 }
 
 TEST(G1Writers, PointAtInfinityAndZeroY) {
-  std::vector<uint8_t> compressed_infinity(47, 0);
-  compressed_infinity.push_back(0x40);
-  std::vector<uint8_t> uncompressed_infinity(48, 0);
-  uncompressed_infinity.push_back(0x01);
-  uncompressed_infinity.insert(uncompressed_infinity.end(), 46, 0);
-  uncompressed_infinity.push_back(0x40);
+  const std::vector<uint8_t> compressed_infinity = g1_infinity_compressed_bytes();
+  const std::vector<uint8_t> uncompressed_infinity = g1_infinity_uncompressed_bytes();
 
   const G1Affine infinity = g1_to_affine(g1_zero());
   EXPECT_EQ(to_vec(write_g1_compressed(infinity)), compressed_infinity);

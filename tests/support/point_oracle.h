@@ -42,6 +42,21 @@ inline bool is_larger_root(const mpz_class& y) { return y != 0 && y > kQ - y; }
 
 inline bool is_square_mod_q(const mpz_class& v) { return mpz_legendre(mod_q(v).get_mpz_t(), kQ.get_mpz_t()) >= 0; }
 
+// The byte forms of the G1 point at infinity, written out: compressed, 47 zero bytes and the
+// infinity flag (bit 6) in the last byte; uncompressed, x = 0 then y = 1 with that flag.
+inline std::vector<uint8_t> g1_infinity_compressed_bytes() {
+  std::vector<uint8_t> bytes(47, 0);
+  bytes.push_back(0x40);
+  return bytes;
+}
+inline std::vector<uint8_t> g1_infinity_uncompressed_bytes() {
+  std::vector<uint8_t> bytes(48, 0);
+  bytes.push_back(0x01);
+  bytes.insert(bytes.end(), 46, 0);
+  bytes.push_back(0x40);
+  return bytes;
+}
+
 inline mpz_class g1_rhs(const mpz_class& x) { return mod_q(x * x * x + 1); }
 
 inline G1Affine g1_point(const mpz_class& x, const mpz_class& y, bool infinity = false) {
