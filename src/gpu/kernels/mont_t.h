@@ -173,7 +173,14 @@ struct alignas(8) mont_t {
     Params::host_square(h);
     return from_host(h);
   }
-  mont_t from_mont() const { return from_mont_limbs32(*this); }
+  // a·R^-1 is the Montgomery product with the plain integer 1.
+  mont_t from_mont() const {
+    HostField h = to_host(*this);
+    HostField plain_one{};
+    plain_one.limbs[0] = 1;
+    Params::host_mul(h, plain_one);
+    return from_host(h);
+  }
 #endif
 
   __device__ mont_t& operator+=(const mont_t& b) { return *this = *this + b; }

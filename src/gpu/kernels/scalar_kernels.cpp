@@ -1,8 +1,8 @@
 #include "gpu/kernels/scalar_kernels.h"
 
 #include "gpu/kernels/blake2b.h"
+#include "gpu/kernels/digest_reduction.h"
 #include "gpu/kernels/fft_derange_swap_dict.h"
-#include "gpu/kernels/static_fr_cache.h"
 
 namespace {
 
@@ -10,10 +10,6 @@ constexpr uint32_t kPolynomialSize = 16384;
 constexpr uint32_t kHashedCoefficients = 8192;
 
 __device__ __forceinline__ uint32_t global_thread_index() { return blockIdx.x * blockDim.x + threadIdx.x; }
-
-__device__ __forceinline__ uint32_t digest_byte(const uint64_t (&h)[8], int i) {
-  return static_cast<uint32_t>(h[i / 8] >> (8 * (i % 8))) & 0xff;
-}
 
 }  // namespace
 
@@ -31,23 +27,7 @@ __global__ void hash_to_coefficients(fr_t* poly, const uint8_t* seeds, uint64_t 
   uint64_t h[8];
   algorithms::blake2b_512_single_block(m, 36, h);
 
-  // The digest's top 31 bytes are below 2^248 < r: one product with R^2 brings them into
-  // Montgomery form. The lower 33 bytes follow by Horner's rule, one byte at a time.
-  fr_t acc;
-  for (int limb = 0; limb < 8; ++limb) {
-    uint32_t v = 0;
-    for (int j = 0; j < 4; ++j) {
-      const int byte = 33 + 4 * limb + j;
-      if (byte < 64) v |= digest_byte(h, byte) << (8 * j);
-    }
-    acc.val[limb] = v;
-  }
-  acc = acc * fr_t::from_limbs(device::BLS12_377_rRR);
-  for (int byte = 32; byte >= 0; --byte) {
-    acc = acc * static_fr_cache[256];
-    acc = acc + static_fr_cache[digest_byte(h, byte)];
-  }
-  poly[std::size_t{kPolynomialSize} * p + k] = acc;
+  poly[std::size_t{kPolynomialSize} * p + k] = digest_to_fr(h);
 }
 ZURO_CPU_KERNEL(hash_to_coefficients, per_thread);
 
