@@ -143,14 +143,28 @@ struct alignas(8) mont_t {
   using HostField = typename Params::HostField;
   static_assert(sizeof(HostField) == sizeof(uint32_t) * n);
 
+  // Copied one 64-bit word at a time: the host routines write their results word by word,
+  // and a vector copy reading those words back at once would wait for the stores to drain
+  // (a failed store-to-load forward on every operation). The empty asm keeps the compiler
+  // from merging the words into one vector move.
   static HostField to_host(const mont_t& a) {
     HostField h;
-    std::memcpy(&h, a.val, sizeof h);
+    for (std::size_t i = 0; i < n / 2; ++i) {
+      uint64_t w;
+      std::memcpy(&w, &a.val[2 * i], sizeof w);
+      asm("" : "+r"(w));
+      std::memcpy(reinterpret_cast<unsigned char*>(&h) + sizeof w * i, &w, sizeof w);
+    }
     return h;
   }
   static mont_t from_host(const HostField& h) {
     mont_t r;
-    std::memcpy(r.val, &h, sizeof r.val);
+    for (std::size_t i = 0; i < n / 2; ++i) {
+      uint64_t w;
+      std::memcpy(&w, reinterpret_cast<const unsigned char*>(&h) + sizeof w * i, sizeof w);
+      asm("" : "+r"(w));
+      std::memcpy(&r.val[2 * i], &w, sizeof w);
+    }
     return r;
   }
   friend mont_t operator+(const mont_t& a, const mont_t& b) {
