@@ -143,14 +143,28 @@ struct alignas(8) mont_t {
   using HostField = typename Params::HostField;
   static_assert(sizeof(HostField) == sizeof(uint32_t) * n);
 
+  // Copied one 64-bit word at a time: the host routines write their results word by word,
+  // and a vector copy reading those words back at once would wait for the stores to drain
+  // (a failed store-to-load forward on every operation). The empty asm keeps the compiler
+  // from merging the words into one vector move.
   static HostField to_host(const mont_t& a) {
     HostField h;
-    std::memcpy(&h, a.val, sizeof h);
+    for (std::size_t i = 0; i < n / 2; ++i) {
+      uint64_t w;
+      std::memcpy(&w, &a.val[2 * i], sizeof w);
+      asm("" : "+r"(w));
+      std::memcpy(reinterpret_cast<unsigned char*>(&h) + sizeof w * i, &w, sizeof w);
+    }
     return h;
   }
   static mont_t from_host(const HostField& h) {
     mont_t r;
-    std::memcpy(r.val, &h, sizeof r.val);
+    for (std::size_t i = 0; i < n / 2; ++i) {
+      uint64_t w;
+      std::memcpy(&w, reinterpret_cast<const unsigned char*>(&h) + sizeof w * i, sizeof w);
+      asm("" : "+r"(w));
+      std::memcpy(&r.val[2 * i], &w, sizeof w);
+    }
     return r;
   }
   friend mont_t operator+(const mont_t& a, const mont_t& b) {
@@ -173,7 +187,14 @@ struct alignas(8) mont_t {
     Params::host_square(h);
     return from_host(h);
   }
-  mont_t from_mont() const { return from_mont_limbs32(*this); }
+  // a·R^-1 is the Montgomery product with the plain integer 1.
+  mont_t from_mont() const {
+    HostField h = to_host(*this);
+    HostField plain_one{};
+    plain_one.limbs[0] = 1;
+    Params::host_mul(h, plain_one);
+    return from_host(h);
+  }
 #endif
 
   __device__ mont_t& operator+=(const mont_t& b) { return *this = *this + b; }
