@@ -39,7 +39,9 @@
 
 #include "gpu/cpu_runtime/device_language.h"
 
-enum cudaError {
+// A fixed underlying type, so that any number a caller casts in (an error code handed across
+// an interface, a copy kind to be refused) is a valid value to hold and check.
+enum cudaError : int {
   cudaSuccess = 0,
   cudaErrorInvalidValue = 1,
   cudaErrorMemoryAllocation = 2,
@@ -66,7 +68,7 @@ enum cudaError {
 };
 typedef enum cudaError cudaError_t;
 
-enum cudaMemcpyKind {
+enum cudaMemcpyKind : int {
   cudaMemcpyHostToHost = 0,
   cudaMemcpyHostToDevice = 1,
   cudaMemcpyDeviceToHost = 2,
