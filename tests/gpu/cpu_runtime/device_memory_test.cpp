@@ -81,6 +81,19 @@ TEST(CudaDeviceMemory, AnAllocationAboveTheFreeMemoryFailsAndAllocatesNothing) {
   EXPECT_EQ(zuro::cuda_cpu::live_device_allocation_count(), live_before);
 }
 
+// 2^47 bytes fit the configured device but not the process's address space: the system
+// refuses, the call answers out of memory and the accounting is as before.
+TEST(CudaDeviceMemory, ARefusalOfTheSystemIsOutOfMemoryAndCostsNothing) {
+  zuro::test::ScopedLayerEnvironment env({{"ZURO_CUDA_CPU_TOTAL_MEMORY", "281474976710656"}});
+  const size_t before = free_device_memory();
+  const size_t live_before = zuro::cuda_cpu::live_device_allocation_count();
+  void* p = nullptr;
+  EXPECT_EQ(cudaMalloc(&p, size_t{1} << 47), cudaErrorMemoryAllocation);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(free_device_memory(), before);
+  EXPECT_EQ(zuro::cuda_cpu::live_device_allocation_count(), live_before);
+}
+
 TEST(CudaDeviceMemory, EachDeviceHasItsOwnMemory) {
   zuro::test::ScopedLayerEnvironment env(
       {{"ZURO_CUDA_CPU_DEVICE_COUNT", "2"}, {"ZURO_CUDA_CPU_TOTAL_MEMORY", "67108864"}});
