@@ -27,18 +27,17 @@ struct dim3 {
   constexpr dim3(unsigned int vx = 1, unsigned int vy = 1, unsigned int vz = 1) : x(vx), y(vy), z(vz) {}
 };
 
+// The built-in coordinates of the device thread that the calling CPU thread is running. They
+// are variables, not macros, so host code may still use these names for its own things.
+inline thread_local uint3 threadIdx{0, 0, 0};
+inline thread_local uint3 blockIdx{0, 0, 0};
+inline thread_local dim3 blockDim{1, 1, 1};
+inline thread_local dim3 gridDim{1, 1, 1};
+
 namespace zuro::cuda_cpu {
 
-// What a CPU thread sees of the launch while it runs one block of a kernel.
-struct ThreadContext {
-  uint3 thread_idx{0, 0, 0};
-  uint3 block_idx{0, 0, 0};
-  dim3 block_dim{1, 1, 1};
-  dim3 grid_dim{1, 1, 1};
-  unsigned char* shared_memory = nullptr;  // the block's dynamic shared memory
-};
-
-ThreadContext& current_thread_context();
+// The dynamic shared memory of the block that the calling CPU thread is running.
+inline thread_local unsigned char* block_shared_memory = nullptr;
 
 // Blocks run whole on one CPU thread, so a barrier between the phases of a phase-style
 // kernel (each phase a loop over the block's threads) has nothing left to wait for.
@@ -46,8 +45,4 @@ inline void syncthreads() {}
 
 }  // namespace zuro::cuda_cpu
 
-#define threadIdx (::zuro::cuda_cpu::current_thread_context().thread_idx)
-#define blockIdx (::zuro::cuda_cpu::current_thread_context().block_idx)
-#define blockDim (::zuro::cuda_cpu::current_thread_context().block_dim)
-#define gridDim (::zuro::cuda_cpu::current_thread_context().grid_dim)
 #define __syncthreads() ::zuro::cuda_cpu::syncthreads()

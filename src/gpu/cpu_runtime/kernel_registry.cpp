@@ -21,11 +21,6 @@ Registry& registry() {
 
 }  // namespace
 
-ThreadContext& current_thread_context() {
-  thread_local ThreadContext ctx;
-  return ctx;
-}
-
 void register_kernel(const KernelEntry& entry) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
@@ -45,18 +40,24 @@ void run_grid(const KernelEntry& kernel, dim3 grid, dim3 block, void** args, std
     // Shared memory is per block; a CPU thread reuses its buffer for the blocks it runs.
     thread_local std::vector<unsigned char> shared;
     if (shared.size() < shared_bytes) shared.resize(shared_bytes);
-    ThreadContext& ctx = current_thread_context();
-    const ThreadContext saved = ctx;
+    // A thread may run blocks of a nested launch while it waits; it gets its own view back.
+    const uint3 saved_thread = threadIdx, saved_block = blockIdx;
+    const dim3 saved_block_dim = blockDim, saved_grid_dim = gridDim;
+    unsigned char* const saved_shared = block_shared_memory;
     for (std::size_t b = lo; b < hi; ++b) {
-      ctx.block_dim = block;
-      ctx.grid_dim = grid;
-      ctx.block_idx = {static_cast<unsigned>(b % grid.x), static_cast<unsigned>(b / grid.x % grid.y),
-                       static_cast<unsigned>(b / (std::size_t{grid.x} * grid.y))};
-      ctx.thread_idx = {0, 0, 0};
-      ctx.shared_memory = shared.data();
+      blockDim = block;
+      gridDim = grid;
+      blockIdx = {static_cast<unsigned>(b % grid.x), static_cast<unsigned>(b / grid.x % grid.y),
+                  static_cast<unsigned>(b / (std::size_t{grid.x} * grid.y))};
+      threadIdx = {0, 0, 0};
+      block_shared_memory = shared.data();
       kernel.run_block(args);
     }
-    ctx = saved;
+    threadIdx = saved_thread;
+    blockIdx = saved_block;
+    blockDim = saved_block_dim;
+    gridDim = saved_grid_dim;
+    block_shared_memory = saved_shared;
   });
 }
 

@@ -59,15 +59,15 @@ template <auto Kernel, KernelShape Shape>
 void run_block(void** args) {
   using Args = typename KernelSignature<decltype(Kernel)>::Args;
   const Args values = unpack_args<Kernel, Args>(args, std::make_index_sequence<std::tuple_size_v<Args>>{});
-  ThreadContext& ctx = current_thread_context();
   if constexpr (Shape == KernelShape::per_block) {
-    ctx.thread_idx = {0, 0, 0};
+    threadIdx = {0, 0, 0};
     std::apply(Kernel, values);
   } else {
-    for (unsigned z = 0; z < ctx.block_dim.z; ++z)
-      for (unsigned y = 0; y < ctx.block_dim.y; ++y)
-        for (unsigned x = 0; x < ctx.block_dim.x; ++x) {
-          ctx.thread_idx = {x, y, z};
+    const dim3 block = blockDim;
+    for (unsigned z = 0; z < block.z; ++z)
+      for (unsigned y = 0; y < block.y; ++y)
+        for (unsigned x = 0; x < block.x; ++x) {
+          threadIdx = {x, y, z};
           std::apply(Kernel, values);
         }
   }

@@ -31,7 +31,6 @@
 
 #define ZURO_CONSTANT inline constexpr
 #define ZURO_FOR_EACH_BLOCK_THREAD(t) for (unsigned t = 0; t < blockDim.x; ++t)
-#define ZURO_DYNAMIC_SHARED(T, name) \
-  T* name = reinterpret_cast<T*>(::zuro::cuda_cpu::current_thread_context().shared_memory)
+#define ZURO_DYNAMIC_SHARED(T, name) T* name = reinterpret_cast<T*>(::zuro::cuda_cpu::block_shared_memory)
 
 #endif
