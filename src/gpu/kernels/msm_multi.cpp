@@ -3,13 +3,19 @@
 
 namespace {
 
-// The table is far larger than any cache and every entry read lands somewhere else in it; on
-// the CPU the entry a thread needs next is fetched while it adds the current one. The device
-// hides that latency with its other warps instead.
-__device__ __forceinline__ void prefetch_entry([[maybe_unused]] const affine_t* entry) {
+// The table is far larger than any cache and every entry read lands somewhere else in it, on a
+// page of its own; on the CPU a thread fetches the entry it needs a few additions ahead (one
+// ahead is too short to cover the page walk). The device hides that latency with its other
+// warps instead.
+constexpr uint32_t kPrefetchAhead = 3;
+
+__device__ __forceinline__ void prefetch_entry([[maybe_unused]] const affine_t* table,
+                                               [[maybe_unused]] const uint16_t* window, [[maybe_unused]] uint32_t i) {
 #ifndef __CUDACC__
+  if (i >= kMsmScalarsPerNonce) return;
+  const auto* entry = reinterpret_cast<const unsigned char*>(table + uint64_t{i} * kMsmMultiples + window[i]);
   __builtin_prefetch(entry);
-  __builtin_prefetch(reinterpret_cast<const unsigned char*>(entry) + 64);
+  __builtin_prefetch(entry + 64);  // an entry spans two cache lines
 #endif
 }
 
@@ -31,8 +37,7 @@ __global__ void msm_multi(const affine_t* table, const uint16_t* digits, xyzz_t 
     acc.Y = fp_t::zero();
     xyzz_set_infinity(acc);
     for (uint32_t i = tau; i < kMsmScalarsPerNonce; i += threads) {
-      const uint32_t next = i + threads;
-      if (next < kMsmScalarsPerNonce) prefetch_entry(table + uint64_t{next} * kMsmMultiples + window[next]);
+      prefetch_entry(table, window, i + kPrefetchAhead * threads);
       const uint32_t d = window[i];
       if (d == 0) continue;
       xyzz_add_mixed(acc, table[uint64_t{i} * kMsmMultiples + d]);
