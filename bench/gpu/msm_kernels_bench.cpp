@@ -12,6 +12,7 @@
 #include "base/thread_pool.h"
 #include "gpu/cpu_runtime/kernel_registry.h"
 #include "gpu/kernels/msm_kernels.h"
+#include "gpu/kernels/xyzz_arith.h"
 #include "support/msm_oracle.h"
 
 namespace zuro {
@@ -138,6 +139,26 @@ void BM_MsmInitChunk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MsmInitChunk)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The mixed addition alone, on points that stay in the cache: msm_multi without the table
+// reads. Its floor is ten base-field products.
+void BM_XyzzAddMixed(benchmark::State& state) {
+  std::mt19937_64 rng(5);
+  const auto points = testing::make_known_points(64, rng).points;
+  std::vector<affine_t> entries(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::memcpy(&entries[i].x, &points[i].x, sizeof(fp_t));
+    std::memcpy(&entries[i].y, &points[i].y, sizeof(fp_t));
+  }
+  xyzz_t acc{};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    xyzz_add_mixed(acc, entries[i]);
+    i = (i + 1) % entries.size();
+  }
+  benchmark::DoNotOptimize(acc);
+}
+BENCHMARK(BM_XyzzAddMixed)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace zuro
