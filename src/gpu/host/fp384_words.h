@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <x86intrin.h>
+#define ZURO_FP384_X86_CARRIES 1
+#endif
+
 namespace zuro::gpu::fp384_detail {
 
 using u128 = unsigned __int128;
@@ -27,16 +32,31 @@ inline uint64_t mask_of_bit(uint64_t bit) { return opaque(0 - bit); }
 // All ones when x is non-zero, else 0.
 inline uint64_t mask_nonzero(uint64_t x) { return mask_of_bit((x | (0 - x)) >> 63); }
 
+// a + b + carry (carry 0 or 1); the carry out replaces carry. The x86 forms compile to adc and
+// sbb chains, where the 128-bit forms leave the compiler spilling.
 inline uint64_t add_carry(uint64_t a, uint64_t b, uint64_t& carry) {
+#if defined(ZURO_FP384_X86_CARRIES)
+  unsigned long long s;
+  carry = _addcarry_u64(static_cast<unsigned char>(carry), a, b, &s);
+  return s;
+#else
   const u128 s = static_cast<u128>(a) + b + carry;
   carry = static_cast<uint64_t>(s >> 64);
   return static_cast<uint64_t>(s);
+#endif
 }
 
+// a - b - borrow (borrow 0 or 1); the borrow out replaces borrow.
 inline uint64_t sub_borrow(uint64_t a, uint64_t b, uint64_t& borrow) {
+#if defined(ZURO_FP384_X86_CARRIES)
+  unsigned long long d;
+  borrow = _subborrow_u64(static_cast<unsigned char>(borrow), a, b, &d);
+  return d;
+#else
   const u128 d = static_cast<u128>(a) - b - borrow;
   borrow = static_cast<uint64_t>(d >> 64) & 1;
   return static_cast<uint64_t>(d);
+#endif
 }
 
 // out = mask ? x : y, word by word.
