@@ -15,11 +15,17 @@ void fp384_mont_mul(uint64_t ret[6], const uint64_t a[6], const uint64_t b[6], c
 }
 
 void fp384_mont_square(uint64_t ret[6], const uint64_t a[6], const uint64_t p[6], uint64_t ninv) {
+#if defined(ZURO_FP384_X86_ADX)
+  // With MULX/ADX the interleaved product beats the separate square and reduction; the
+  // value is the same.
+  fp384_mont_mul(ret, a, a, p, ninv);
+#else
   uint64_t w[12];
   square_wide(w, a);
   uint64_t r[6];
   reduce_lower_half(r, w, p, ninv);
   add_upper_half_and_subtract_p(ret, r, w + 6, p);
+#endif
 }
 
 void fp384_mont_reduce(uint64_t ret[6], const uint64_t t[12], const uint64_t p[6], uint64_t ninv) {
