@@ -1,7 +1,11 @@
 #include "gpu/host/fp384_inverse.h"
 
-#if defined(__LZCNT__)
+#if defined(__LZCNT__) || defined(__AVX__)
 #include <immintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__AVX__) && defined(__GNUC__) && !defined(ZURO_NO_ASM)
+#define ZURO_FP384_X86_STEPS 1
 #endif
 
 #include "gpu/host/fp384_words.h"
@@ -106,7 +110,74 @@ void inverse_approx_steps(uint64_t a_approx[2], uint64_t b_approx[2], const uint
   b_approx[1] = shl_upto_64(bh, 64 - c) | shr_upto_64(bl, c);
 }
 
+#if defined(ZURO_FP384_X86_STEPS)
 void inverse_steps(inverse_matrix& m, uint64_t a[2], uint64_t b[2], uint32_t count) {
+  // The step as conditional moves on the flags of the comparison (shorter than a chain of
+  // masks), with the matrix rows (f0, g0) and (f1, g1) as two vector registers.
+  uint64_t a0 = a[0], a1 = a[1], b0 = b[0], b1 = b[1];
+  uint64_t d0, d1, e0, e1, odd, swap;
+  uint64_t n = count;
+  __m128i row0 = _mm_set_epi64x(0, 1), row1 = _mm_set_epi64x(1, 0), vs, vm, t, u;
+  if (n != 0) {
+    // clang-format off
+    __asm__(
+        "1:\n\t"
+        "movq %[a0], %[odd]\n\t"
+        "andq $1, %[odd]\n\t"
+        "negq %[odd]\n\t"                        // odd: all ones when a is odd
+        "movq %[a0], %[d0]\n\t"
+        "subq %[b0], %[d0]\n\t"
+        "movq %[a1], %[d1]\n\t"
+        "sbbq %[b1], %[d1]\n\t"                  // d = a - b, borrow when a < b
+        "sbbq %[swap], %[swap]\n\t"
+        "movq %[b0], %[e0]\n\t"
+        "subq %[a0], %[e0]\n\t"
+        "movq %[b1], %[e1]\n\t"
+        "sbbq %[a1], %[e1]\n\t"                  // e = b - a
+        "andq %[odd], %[swap]\n\t"               // swap: a odd and below b
+        "cmovnzq %[e0], %[d0]\n\t"
+        "cmovnzq %[e1], %[d1]\n\t"
+        "cmovnzq %[a0], %[b0]\n\t"
+        "cmovnzq %[a1], %[b1]\n\t"
+        "testq %[odd], %[odd]\n\t"
+        "cmovnzq %[d0], %[a0]\n\t"
+        "cmovnzq %[d1], %[a1]\n\t"
+        "shrdq $1, %[a1], %[a0]\n\t"
+        "shrq $1, %[a1]\n\t"
+        "vmovq %[swap], %[vs]\n\t"
+        "vpunpcklqdq %[vs], %[vs], %[vs]\n\t"
+        "vmovq %[odd], %[vm]\n\t"
+        "vpunpcklqdq %[vm], %[vm], %[vm]\n\t"
+        "vpblendvb %[vs], %[row1], %[row0], %[t]\n\t"
+        "vpblendvb %[vs], %[row0], %[row1], %[row1]\n\t"
+        "vpand %[vm], %[row1], %[u]\n\t"
+        "vpsubq %[u], %[t], %[row0]\n\t"
+        "vpaddq %[row1], %[row1], %[row1]\n\t"
+        "decq %[n]\n\t"
+        "jnz 1b\n\t"
+        : [a0] "+r"(a0), [a1] "+r"(a1), [b0] "+r"(b0), [b1] "+r"(b1), [d0] "=&r"(d0), [d1] "=&r"(d1),
+          [e0] "=&r"(e0), [e1] "=&r"(e1), [odd] "=&r"(odd), [swap] "=&r"(swap), [n] "+r"(n),
+          [row0] "+x"(row0), [row1] "+x"(row1), [vs] "=&x"(vs), [vm] "=&x"(vm), [t] "=&x"(t), [u] "=&x"(u)
+        :
+        : "cc");
+    // clang-format on
+  }
+  a[0] = a0;
+  a[1] = a1;
+  b[0] = b0;
+  b[1] = b1;
+  alignas(16) int64_t r0[2], r1[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(r0), row0);
+  _mm_store_si128(reinterpret_cast<__m128i*>(r1), row1);
+  m = {r0[0], r0[1], r1[0], r1[1]};
+}
+#else
+void inverse_steps(inverse_matrix& m, uint64_t a[2], uint64_t b[2], uint32_t count) {
+  inverse_steps_portable(m, a, b, count);
+}
+#endif
+
+void inverse_steps_portable(inverse_matrix& m, uint64_t a[2], uint64_t b[2], uint32_t count) {
   uint64_t a0 = a[0], a1 = a[1], b0 = b[0], b1 = b[1];
   uint64_t f0 = 1, g0 = 0, f1 = 0, g1 = 1;
   for (uint32_t i = 0; i < count; ++i) {

@@ -25,6 +25,10 @@ void inverse_approx_steps(uint64_t a_approx[2], uint64_t b_approx[2], const uint
 // identity matrix; the matrix is written to m.
 void inverse_steps(inverse_matrix& m, uint64_t a[2], uint64_t b[2], uint32_t count);
 
+// The same steps in plain C++: what inverse_steps runs on targets without the x86 vector
+// form, kept callable everywhere so that both forms can be compared.
+void inverse_steps_portable(inverse_matrix& m, uint64_t a[2], uint64_t b[2], uint32_t count);
+
 // a' = (f0 * a + g0 * b) / 2^62 and b' = (f1 * a + g1 * b) / 2^62, made non-negative; a row
 // of m is negated with its value.
 void inverse_update_ab(uint64_t a_out[6], uint64_t b_out[6], inverse_matrix& m, const uint64_t a[6],

@@ -102,6 +102,33 @@ TEST(Fp384Inverse, DivisionStepsKeepTheMatrixRelation) {
   }
 }
 
+// The vector form of the steps (where the target has it) and the plain form agree, equal
+// values included (no exchange when a = b).
+TEST(Fp384Inverse, BothFormsOfTheStepsAgree) {
+  auto rng = test_rng();
+  for (int i = 0; i < 300; ++i) {
+    uint64_t a[2] = {rng(), rng() >> (rng() % 64)}, b[2] = {rng() | 1, rng() >> (rng() % 64)};
+    if (i % 10 == 0) {
+      a[0] = b[0];
+      a[1] = b[1];
+    }
+    if (i % 10 == 1) a[0] = a[1] = 0;
+    uint64_t a2[2] = {a[0], a[1]}, b2[2] = {b[0], b[1]};
+    inverse_matrix m, m2;
+    const uint32_t count = 1 + i % 62;
+    gpu::inverse_steps(m, a, b, count);
+    gpu::inverse_steps_portable(m2, a2, b2, count);
+    EXPECT_EQ(a[0], a2[0]);
+    EXPECT_EQ(a[1], a2[1]);
+    EXPECT_EQ(b[0], b2[0]);
+    EXPECT_EQ(b[1], b2[1]);
+    EXPECT_EQ(m.f0, m2.f0);
+    EXPECT_EQ(m.g0, m2.g0);
+    EXPECT_EQ(m.f1, m2.f1);
+    EXPECT_EQ(m.g1, m2.g1);
+  }
+}
+
 TEST(Fp384Inverse, UpdateOfABIsTheExactQuotientMadeNonNegative) {
   auto rng = test_rng();
   for (int i = 0; i < 100; ++i) {
