@@ -391,7 +391,7 @@ inline void mont_mul_raw_adx(uint64_t t[7], const uint64_t a[6], const uint64_t 
     "adcxq %[lo], %[r4]\n\t"
     : [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [r4] "=&r"(r4), [r5] "=&r"(r5),
       [r6] "=&r"(r6), [r7] "=&r"(r7), [lo] "=&r"(lo), [hi] "=&r"(hi)
-    : [a] "r"(a), [b] "r"(b), [p] "r"(p), [ninv] "m"(ninv)
+    : [a] "r"(a), [b] "r"(b), [p] "r"(p), [ninv] "rm"(ninv)
     : "rdx", "cc", "memory");
   // clang-format on
   t[0] = r6;
