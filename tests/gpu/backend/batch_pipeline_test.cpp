@@ -226,22 +226,26 @@ std::vector<FailureCase> failure_cases() {
 
 // Each failing call answers its code and text, the injected failure is used up, the slot is
 // back in the queue and the next batch on it succeeds.
-TEST_F(BatchPipeline, EveryFailingCallAnswersItsTextAndReturnsTheSlot) {
+class FailingCall : public BatchPipeline, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingCall, AnswersItsTextAndReturnsTheSlot) {
+  const FailureCase& c = GetParam();
   TestRng rng = test_rng();
   const std::vector<Seed> seeds = random_seeds(1, rng);
   auto ctx = make_context({1});
+  ASSERT_TRUE(cuda_cpu::inject_failure(c.function, c.k, c.error));
+  const BatchAnswer failed = run_batch(*ctx, seeds);
+  EXPECT_EQ(failed.code, static_cast<int32_t>(c.error));
+  EXPECT_EQ(failed.message, c.text);
+  EXPECT_EQ(cuda_cpu::pending_injected_failures(), 0u);
+  expect_all_slots_queued(*ctx);
   expect_success(run_batch(*ctx, seeds), seeds);
-  for (const FailureCase& c : failure_cases()) {
-    SCOPED_TRACE(std::string(c.function) + " #" + std::to_string(c.k));
-    ASSERT_TRUE(cuda_cpu::inject_failure(c.function, c.k, c.error));
-    const BatchAnswer failed = run_batch(*ctx, seeds);
-    EXPECT_EQ(failed.code, static_cast<int32_t>(c.error));
-    EXPECT_EQ(failed.message, c.text);
-    EXPECT_EQ(cuda_cpu::pending_injected_failures(), 0u);
-    expect_all_slots_queued(*ctx);
-    expect_success(run_batch(*ctx, seeds), seeds);
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, FailingCall, ::testing::ValuesIn(failure_cases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.function) + "_" + std::to_string(info.param.k);
+                         });
 
 // When the wait on the failure path fails too, the first failure is the answer.
 TEST_F(BatchPipeline, FailingWaitAfterAFailureKeepsTheFirstFailure) {

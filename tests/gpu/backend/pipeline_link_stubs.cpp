@@ -1,6 +1,7 @@
-// TEMPORARY, test-only: stand-ins for the context operations that the context's own sources
-// define (slot release, teardown), so that the batch pipeline's tests and benchmark link on
-// their own. Delete this file (and its line in bench/CMakeLists.txt) once those sources are in.
+// TEMPORARY, test-only: stand-ins for what the context's own sources define (slot release,
+// teardown, and the device pool's destructor, which carries the pool's type information), so
+// that the batch pipeline's tests and benchmark link on their own. Delete this file (and its
+// line in bench/CMakeLists.txt) once those sources are in.
 #include "gpu/backend/gpu_context.h"
 
 namespace zuro::gpu {
@@ -22,5 +23,8 @@ void destroy_gpu_context(GpuContext& ctx) {
 }
 
 GpuContext::~GpuContext() { destroy_gpu_context(*this); }
+
+// No pool is ever built here: the tests' and the benchmark's device records have none.
+thread_pool_t::~thread_pool_t() = default;
 
 }  // namespace zuro::gpu
