@@ -104,7 +104,9 @@ struct ConfigurationCell {
 };
 
 ConfigurationCell& cell() {
-  static ConfigurationCell c;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  static ConfigurationCell& c = *new ConfigurationCell;
   return c;
 }
 

@@ -67,7 +67,9 @@ struct Injections {
 };
 
 Injections& injections() {
-  static Injections i;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  static Injections& i = *new Injections;
   return i;
 }
 

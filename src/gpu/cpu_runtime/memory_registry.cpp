@@ -27,7 +27,9 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry r;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  static Registry& r = *new Registry;
   return r;
 }
 

@@ -19,7 +19,9 @@ struct Streams {
 };
 
 Streams& streams() {
-  static Streams s;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  static Streams& s = *new Streams;
   return s;
 }
 
