@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "gpu/cpu_runtime/call_outcome.h"
@@ -21,8 +22,9 @@ struct Streams {
 Streams& streams() {
   // Never destroyed: exit handlers registered before the layer's first use still release
   // memory and streams through it after the other static objects are gone.
-  static Streams& s = *new Streams;
-  return s;
+  alignas(Streams) static unsigned char storage[sizeof(Streams)];
+  static Streams* const s = new (storage) Streams;
+  return *s;
 }
 
 bool is_default_stream(cudaStream_t stream) {
