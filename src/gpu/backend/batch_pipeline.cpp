@@ -11,6 +11,7 @@
 
 #include "gpu/backend/cuda_error.h"
 #include "gpu/backend/gpu_context.h"
+#include "gpu/backend/gpu_result_answer.h"
 #include "gpu/backend/window_fold.h"
 #include "gpu/kernels/msm_kernels.h"
 #include "gpu/kernels/scalar_kernels.h"
@@ -41,20 +42,6 @@ void launch(void (*kernel)(Params...), dim3 grid, dim3 block, std::size_t shared
             kCallLaunchKernel);
       },
       values);
-}
-
-// A copy of `text` on the C heap, which the receiver of a GpuResult releases with free.
-char* heap_copy(const char* text) {
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(std::malloc(size));
-  if (copy != nullptr) std::memcpy(copy, text, size);
-  return copy;
-}
-
-GpuResult* answer(GpuResult* out, int32_t code, const char* text) {
-  out->code = code;
-  out->message = text != nullptr ? heap_copy(text) : nullptr;
-  return out;
 }
 
 // Nonces the slot's buffers hold, from the buffers themselves: a batch never writes past them.
@@ -145,10 +132,10 @@ GpuResult* GpuContext::run_batch(GpuResult* out, uint64_t thread_index, uint64_t
     std::unique_lock<std::mutex> lock(mutex);
     // Slots are queued only by a gpu_init that got through everything, tables included; without
     // that, waiting would never end.
-    const bool initialised = !slots.empty() && d_mem_fft_roots && d_mem_fft_roots->get() != nullptr &&
-                             d_mem_msm_epoch && d_mem_msm_epoch->get() != nullptr && d_mem_msm_bases &&
-                             d_mem_msm_bases->get() != nullptr;
-    if (!initialised) return answer(out, kNoSlotCode, kNoSlotText);
+    const bool ready = initialised() && !slots.empty() && d_mem_fft_roots && d_mem_fft_roots->get() != nullptr &&
+                       d_mem_msm_epoch && d_mem_msm_epoch->get() != nullptr && d_mem_msm_bases &&
+                       d_mem_msm_bases->get() != nullptr;
+    if (!ready) return set_gpu_result(out, kNoSlotCode, kNoSlotText);
     tables = BatchTables{d_mem_fft_roots->get(), d_mem_msm_epoch->get(), d_mem_msm_bases->get()};
     condition.wait(lock, [this] { return !free_slots.empty(); });
     slot = free_slots.front();
@@ -159,7 +146,7 @@ GpuResult* GpuContext::run_batch(GpuResult* out, uint64_t thread_index, uint64_t
   if (n > 0 && capacity == 0) {
     release_slot(slot);
     const std::string text = "gpu_prove_batch: batch of " + std::to_string(n) + " nonces, but the slots hold none";
-    return answer(out, kEmptySlotCode, text.c_str());
+    return set_gpu_result(out, kEmptySlotCode, text.c_str());
   }
 
   int32_t code = 0;
@@ -193,10 +180,10 @@ GpuResult* GpuContext::run_batch(GpuResult* out, uint64_t thread_index, uint64_t
     } catch (...) {
     }
     release_slot(slot);
-    return answer(out, code, text.empty() ? nullptr : text.c_str());
+    return set_gpu_result(out, code, text.empty() ? nullptr : text.c_str());
   }
   release_slot(slot);
-  return answer(out, 0, nullptr);
+  return set_gpu_result(out, 0, nullptr);
 }
 
 }  // namespace zuro::gpu

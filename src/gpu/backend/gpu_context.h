@@ -29,6 +29,11 @@ inline constexpr uint64_t kBaseCount = 16384;
 inline constexpr uint64_t kEpochEvaluationCount = 16384;
 inline constexpr uint64_t kTableEntries = uint64_t{1} << 25;  // 2048 multiples of each base
 
+// Fills the table of multiples (kTableEntries affine_t at `table`) from 16384 host records
+// `stride` bytes apart (x, y and an infinity flag byte at offset 96); returns when the table
+// is complete on the device. Failures raise cuda_error.
+void precompute_bases(GpuDevice& device, const void* bases, uint64_t stride, affine_t* table);
+
 // The stream and buffers of one batch at a time.
 struct GpuSlot {
   GpuDevice* device = nullptr;
@@ -53,9 +58,21 @@ class GpuContext {
   // Pushes a slot at the back of the queue and wakes one waiting batch.
   void release_slot(GpuSlot* slot);
 
+  // True once a gpu_init has completed: device recorded, tables in place, its slots queued.
+  // Until then a batch or an epoch upload has nothing to work with and must answer at once
+  // instead of waiting for a slot that never comes (also when init built no slot at all).
+  bool initialised() const { return initialised_; }
+  std::size_t slot_count() const { return slots.size(); }
+
+  using PrecomputeBases = void (*)(GpuDevice& device, const void* bases, uint64_t stride, affine_t* table);
+
  private:
   friend void destroy_gpu_context(GpuContext& ctx);
-  friend struct GpuContextTestAccess;  // lets tests set up a context's tables and slots directly
+  friend struct GpuContextTestAccess;    // lets tests set up a context's tables and slots directly
+  friend struct ContextSetupTestAccess;  // lets tests of init replace the table's precomputation
+
+  // Builds one slot: stream, device scratch and pinned buffer for `batch` nonces.
+  static std::unique_ptr<GpuSlot> build_slot(GpuDevice& device, uint64_t batch);
 
   std::vector<std::unique_ptr<GpuSlot>> slots;
   std::deque<GpuSlot*> free_slots;
@@ -65,14 +82,12 @@ class GpuContext {
   std::unique_ptr<DeviceBuffer<fr_t>> d_mem_fft_roots;
   std::unique_ptr<DeviceBuffer<affine_t>> d_mem_msm_bases;
   std::unique_ptr<DeviceBuffer<fr_t>> d_mem_msm_epoch;
+  bool initialised_ = false;
+  // The table's precomputation; tests of init put a cheap one in its place.
+  PrecomputeBases precompute = &precompute_bases;
 };
 
 // Releases the slots (pinned memory, scratch, stream) and then the three tables.
 void destroy_gpu_context(GpuContext& ctx);
-
-// Fills the table of multiples (kTableEntries affine_t at `table`) from 16384 host records
-// `stride` bytes apart (x, y and an infinity flag byte at offset 96); returns when the table
-// is complete on the device. Failures raise cuda_error.
-void precompute_bases(GpuDevice& device, const void* bases, uint64_t stride, affine_t* table);
 
 }  // namespace zuro::gpu

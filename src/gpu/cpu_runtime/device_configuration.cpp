@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 #include "base/cpu_count.h"
@@ -104,8 +105,11 @@ struct ConfigurationCell {
 };
 
 ConfigurationCell& cell() {
-  static ConfigurationCell c;
-  return c;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  alignas(ConfigurationCell) static unsigned char storage[sizeof(ConfigurationCell)];
+  static ConfigurationCell* const c = new (storage) ConfigurationCell;
+  return *c;
 }
 
 // Reads the environment into the cell; the caller holds the cell's mutex.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,11 @@ struct Injections {
 };
 
 Injections& injections() {
-  static Injections i;
-  return i;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  alignas(Injections) static unsigned char storage[sizeof(Injections)];
+  static Injections* const i = new (storage) Injections;
+  return *i;
 }
 
 bool valid(std::string_view function, int k, int error) { return is_layer_function(function) && k >= 1 && error != 0; }

@@ -24,9 +24,10 @@ struct KernelEntry {
   const void* address = nullptr;
   const char* name = "";
   KernelShape shape = KernelShape::per_thread;
-  // Runs block `block` of the launch whose coordinates are already in the calling thread's
-  // context: the whole block for either shape.
-  void (*run_block)(void** args) = nullptr;
+  // Runs part of the block whose coordinates are already in the calling thread's context:
+  // threads first_thread to end_thread - 1 of it, numbered x fastest, then y, then z. A
+  // per-block kernel always runs whole (it is called once, with the whole range).
+  void (*run_block)(void** args, unsigned first_thread, unsigned end_thread) = nullptr;
 };
 
 // Adds a kernel; registering one address twice keeps the first entry.
@@ -36,7 +37,9 @@ void register_kernel(const KernelEntry& entry);
 const KernelEntry* find_kernel(const void* address);
 
 // Runs every block of the grid, blocks in parallel on the calling thread's pool (the
-// thread-pool facade), each block with its own `shared_bytes` of dynamic shared memory.
+// thread-pool facade), each block with its own `shared_bytes` of dynamic shared memory. The
+// threads of a per-thread kernel are independent, so a grid of few blocks is also split
+// within its blocks to keep the pool busy.
 // The configuration is not checked here: the runtime layer validates it before calling.
 void run_grid(const KernelEntry& kernel, dim3 grid, dim3 block, void** args, std::size_t shared_bytes);
 
@@ -56,7 +59,7 @@ Args unpack_args(void** args, std::index_sequence<I...>) {
 }
 
 template <auto Kernel, KernelShape Shape>
-void run_block(void** args) {
+void run_block(void** args, unsigned first_thread, unsigned end_thread) {
   using Args = typename KernelSignature<decltype(Kernel)>::Args;
   const Args values = unpack_args<Kernel, Args>(args, std::make_index_sequence<std::tuple_size_v<Args>>{});
   if constexpr (Shape == KernelShape::per_block) {
@@ -64,12 +67,10 @@ void run_block(void** args) {
     std::apply(Kernel, values);
   } else {
     const dim3 block = blockDim;
-    for (unsigned z = 0; z < block.z; ++z)
-      for (unsigned y = 0; y < block.y; ++y)
-        for (unsigned x = 0; x < block.x; ++x) {
-          threadIdx = {x, y, z};
-          std::apply(Kernel, values);
-        }
+    for (unsigned t = first_thread; t < end_thread; ++t) {
+      threadIdx = {t % block.x, t / block.x % block.y, t / (block.x * block.y)};
+      std::apply(Kernel, values);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "gpu/cpu_runtime/host_pages.h"
 #include "gpu/cpu_runtime/layer_control.h"
@@ -27,8 +28,11 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry r;
-  return r;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  alignas(Registry) static unsigned char storage[sizeof(Registry)];
+  static Registry* const r = new (storage) Registry;
+  return *r;
 }
 
 // The live allocation holding `p`; the caller holds the registry's mutex.

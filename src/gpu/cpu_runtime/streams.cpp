@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "gpu/cpu_runtime/call_outcome.h"
@@ -19,8 +20,11 @@ struct Streams {
 };
 
 Streams& streams() {
-  static Streams s;
-  return s;
+  // Never destroyed: exit handlers registered before the layer's first use still release
+  // memory and streams through it after the other static objects are gone.
+  alignas(Streams) static unsigned char storage[sizeof(Streams)];
+  static Streams* const s = new (storage) Streams;
+  return *s;
 }
 
 bool is_default_stream(cudaStream_t stream) {

@@ -28,11 +28,13 @@ struct GpuContextTestAccess {
     return added;
   }
 
-  // The three tables, allocated as gpu_init allocates them (contents left to the caller).
+  // The three tables, allocated as gpu_init allocates them (contents left to the caller); the
+  // context then counts as initialised, as after a gpu_init that got through.
   static void add_tables(GpuContext& ctx) {
     ctx.d_mem_fft_roots = std::make_unique<DeviceBuffer<fr_t>>(kFftRootCount, DeviceMemory::plain);
     ctx.d_mem_msm_bases = std::make_unique<DeviceBuffer<affine_t>>(kTableEntries, DeviceMemory::plain);
     ctx.d_mem_msm_epoch = std::make_unique<DeviceBuffer<fr_t>>(kEpochEvaluationCount, DeviceMemory::plain);
+    ctx.initialised_ = true;
   }
 
   static fr_t* fft_roots(GpuContext& ctx) { return ctx.d_mem_fft_roots->get(); }

@@ -17,6 +17,13 @@ __global__ void record_coordinates(uint32_t* out, uint64_t count) {
 }
 ZURO_CPU_KERNEL(record_coordinates, per_thread);
 
+// Counts the visits of every thread of a three-dimensional block.
+__global__ void count_visits(uint32_t* visits) {
+  const uint32_t t = (threadIdx.z * blockDim.y + threadIdx.y) * blockDim.x + threadIdx.x;
+  ++visits[blockIdx.x * blockDim.x * blockDim.y * blockDim.z + t];
+}
+ZURO_CPU_KERNEL(count_visits, per_thread);
+
 // Phase style: every thread stores its number, then after a barrier thread 0 sums the row
 // that the whole block wrote; the sum is only right when the first phase ran for all threads.
 __global__ void sum_after_barrier(uint64_t* out) {
@@ -52,6 +59,20 @@ TEST(KernelRegistry, PerThreadKernelSeesEveryThreadOnceAndStopsAtCount) {
   zuro::cuda_cpu::run_grid(*entry, dim3(4), dim3(256), args, 0);
   for (uint32_t t = 0; t < count; ++t) ASSERT_EQ(out[t], ((t / 256) << 12) | (t % 256)) << t;
   for (uint32_t t = count; t < out.size(); ++t) ASSERT_EQ(out[t], 0xffffffffu) << t;
+}
+
+// A grid of fewer blocks than the pool has threads is cut within its blocks: every thread of
+// every block still runs exactly once, with its own coordinates.
+TEST(KernelRegistry, ThreadsOfSplitBlocksRunOnceEach) {
+  for (const dim3 grid : {dim3(1), dim3(3)}) {
+    const dim3 block(8, 4, 8);
+    std::vector<uint32_t> visits(grid.x * 256);
+    uint32_t* visits_ptr = visits.data();
+    void* args[] = {&visits_ptr};
+    const auto* entry = zuro::cuda_cpu::find_kernel(reinterpret_cast<const void*>(&count_visits));
+    zuro::cuda_cpu::run_grid(*entry, grid, block, args, 0);
+    for (std::size_t i = 0; i < visits.size(); ++i) ASSERT_EQ(visits[i], 1u) << "grid " << grid.x << " thread " << i;
+  }
 }
 
 TEST(KernelRegistry, PhaseStyleKernelRunsEachPhaseForTheWholeBlock) {
