@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/gpu_context_test_access.h"
 #include "base/thread_pool.h"
 #include "commit/domain/evaluation_domain.h"
 #include "commit/domain/fft.h"
@@ -26,7 +27,9 @@
 #include "curve/g1.h"
 #include "curve/glv.h"
 #include "field/fr_batch_inverse.h"
+#include "gpu/backend/gpu_context_holder.h"
 #include "gpu/backend/gpu_entry_points.h"
+#include "gpu/cuda_api.h"
 #include "gpu/kernels/openssl_blake2b.h"
 #include "support/gmp_oracle.h"
 #include "support/stand_in_srs.h"
@@ -213,6 +216,31 @@ TEST_F(GpuBackendEndToEnd, ConcurrentBatchesGetTheirOwnResults) {
     threads.emplace_back([&, t] { got[t] = g1_to_affine(prove({seeds[t]})[0]); });
   for (auto& th : threads) th.join();
   EXPECT_EQ(got, expected);
+}
+
+// Entries of the table of multiples in the first and the last chunk: entry 2048·b + k is k·L_b
+// in affine form, (0, 0) for k = 0.
+TEST_F(GpuBackendEndToEnd, TableEntriesAreMultiplesOfTheBases) {
+  gpu::GpuContext& ctx = *gpu::gpu_context_holder().ctx;
+  const affine_t* table = gpu::GpuContextTestAccess::table(ctx);
+  for (const uint64_t b : {uint64_t{0}, uint64_t{255}, uint64_t{16128}, uint64_t{16383}}) {
+    for (const uint64_t k : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{1000}, uint64_t{2047}}) {
+      affine_t entry{};
+      ASSERT_EQ(cudaMemcpy(&entry, table + 2048 * b + k, sizeof entry, cudaMemcpyDeviceToHost), cudaSuccess);
+      // The table writes infinity as (0, 0).
+      Fq expected_x = kFqZero, expected_y = kFqZero;
+      if (k != 0) {
+        const G1Affine multiple = g1_to_affine(g1_mul_glv(g1_from_affine(setup().basis[b]), fr_from_u64(k)));
+        expected_x = multiple.x;
+        expected_y = multiple.y;
+      }
+      Fq x, y;
+      std::memcpy(&x, &entry.x, sizeof x);
+      std::memcpy(&y, &entry.y, sizeof y);
+      EXPECT_EQ(x, expected_x) << "base " << b << " multiple " << k;
+      EXPECT_EQ(y, expected_y) << "base " << b << " multiple " << k;
+    }
+  }
 }
 
 TEST_F(GpuBackendEndToEnd, AZeroEpochGivesThePointAtInfinity) {

@@ -1,15 +1,19 @@
 // Lists the CUDA devices that the runtime reports and runs one kernel on each, checking its
 // result. One source for both builds: against our CPU layer it shows the emulated device; built
 // by nvcc (gpu_probe_cuda) it exercises the real runtime and driver, which on a machine without
-// a GPU answers that there is no device. Exits 0 when every device found passes (or there is
-// none), 1 when a call fails or a result is wrong.
+// a GPU answers that there is no device: the backend then lists nothing and gpu_init answers
+// "invalid device ordinal". Exits 0 when every device found passes (or, without a device, the
+// backend answers as it should), 1 otherwise.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "gpu/backend/gpu_entry_points.h"
 #include "gpu/cuda_api.h"
 #include "gpu/kernels/scalar_kernels.h"
+#include "gpu/listing/gpu_listing.h"
 
 namespace {
 
@@ -72,10 +76,17 @@ bool check_kernel_on(int device) {
 int main() {
   int count = 0;
   const cudaError_t err = cudaGetDeviceCount(&count);
+  char listing[4096];
+  const int32_t listed = list_gpus(listing, sizeof listing);
   if (err != cudaSuccess || count == 0) {
     std::printf("no CUDA device: %s\n", cudaGetErrorString(err));
-    return 0;
+    GpuResult r{};
+    gpu_init(&r, 0, 1, 1, nullptr, 8192, nullptr, 16384, 104);
+    std::printf("listing: %d characters; gpu_init: %d\n", listed, r.code);
+    std::free(r.message);
+    return listed == 0 && r.code == cudaErrorInvalidDevice ? 0 : 1;
   }
+  std::printf("%s", listing);
   bool all_ok = true;
   for (int device = 0; device < count; ++device) {
     cudaDeviceProp props;
