@@ -13,13 +13,22 @@ Result<std::unique_ptr<ProverPool>, std::string> ProverPool::create(std::size_t 
                                                                     ThreadStarter starter) {
   if (thread_count == 0) thread_count = logical_cpu_count();
   std::unique_ptr<ProverPool> pool(new ProverPool(std::move(start_handler)));
-  pool->threads_.reserve(thread_count);
-  for (std::size_t index = 0; index < thread_count; ++index) {
-    ProverPool* self = pool.get();
-    auto started = starter(stack_bytes, [self, index] { self->run_thread(index); });
-    // The destructor stops and joins the threads started so far.
-    if (!started) return Err{std::move(started).error()};
-    pool->threads_.push_back(started.value());
+  // On every failure the destructor stops and joins the threads started so far. No reserve
+  // up front: an absurd count must fail as a thread start, not as one huge allocation.
+  try {
+    for (std::size_t index = 0; index < thread_count; ++index) {
+      ProverPool* self = pool.get();
+      // The slot first, so that a started thread always has one to be joined from.
+      pool->threads_.push_back(nullptr);
+      auto started = starter(stack_bytes, [self, index] { self->run_thread(index); });
+      if (!started) {
+        pool->threads_.pop_back();
+        return Err{std::move(started).error()};
+      }
+      pool->threads_.back() = started.value();
+    }
+  } catch (const std::exception& e) {
+    return Err{std::string(e.what())};
   }
   return pool;
 }
@@ -32,7 +41,8 @@ void ProverPool::stop_threads() {
     stopping_ = true;
   }
   work_ready_.notify_all();
-  for (NativeThread* thread : threads_) join_native_thread(thread);
+  for (NativeThread* thread : threads_)
+    if (thread != nullptr) join_native_thread(thread);
   threads_.clear();
 }
 

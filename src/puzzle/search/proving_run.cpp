@@ -18,10 +18,11 @@ void print_batch_failure(const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// An exception out of a step is a failed batch like any other: it must not leave the pool
-// thread (nor reach a C caller).
-Result<std::vector<BatchTarget>, std::string> run_step(const ProvingRun& run, std::size_t thread_index, uint32_t n) {
+// Reads the batch size anew and runs one batch. An exception out of either is a failed batch
+// like any other: it must not leave the pool thread (nor reach a C caller).
+Result<std::vector<BatchTarget>, std::string> run_batch(const ProvingRun& run, std::size_t thread_index) {
   try {
+    const uint32_t n = run.batch_size();
     return run.prove_batch(thread_index, n);
   } catch (const std::exception& e) {
     return Err{std::string(e.what())};
@@ -34,8 +35,7 @@ Result<std::vector<BatchTarget>, std::string> run_step(const ProvingRun& run, st
 
 void proving_loop(std::size_t thread_index, const ProvingRun& run) {
   while (!run.stop.load()) {
-    const uint32_t n = run.batch_size();
-    auto targets = run_step(run, thread_index, n);
+    auto targets = run_batch(run, thread_index);
     if (!targets) {
       print_batch_failure(targets.error());
       break;

@@ -196,6 +196,23 @@ TEST(ProverPoolThreads, AThreadThatCannotStartFailsThePoolAfterJoiningTheOthers)
   EXPECT_EQ(handlers.load(), 2);
 }
 
+Result<NativeThread*, std::string> throw_on_second_start(std::size_t stack_bytes, std::function<void()> body) {
+  if (g_starts.fetch_add(1) == 1) throw std::runtime_error("no memory for a thread");
+  return start_native_thread(stack_bytes, [body = std::move(body)] {
+    body();
+    g_bodies_ended.fetch_add(1);
+  });
+}
+
+TEST(ProverPoolThreads, AThrowingThreadStartFailsThePoolAfterJoiningTheOthers) {
+  g_starts = 0;
+  g_bodies_ended = 0;
+  auto pool = ProverPool::create(3, {}, ProverPool::kStackBytes, throw_on_second_start);
+  ASSERT_FALSE(pool);
+  EXPECT_EQ(pool.error(), "no memory for a thread");
+  EXPECT_EQ(g_bodies_ended.load(), 1);
+}
+
 TEST(ProverPoolThreads, DestructionJoinsIdleThreads) {
   g_starts = 0;
   g_bodies_ended = 0;

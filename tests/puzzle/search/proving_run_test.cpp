@@ -142,16 +142,26 @@ TEST(RunProvingStop, AFailingBatchPrintsOneLineAndEndsEveryLoop) {
   log.expect_at_most_one_batch_after_stop();
 }
 
-TEST(RunProvingStop, AThrowingBatchIsAFailedBatch) {
-  Search search(2);
-  testing::internal::CaptureStderr();
-  search.run(0, 0, fixed_batch(3), [&](std::size_t index, uint32_t n) -> Targets {
-    if (index == 0) throw std::runtime_error("out of nonces");
-    usleep(2000);
-    return plain_items(0, n);
-  });
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed run proving: out of nonces\n");
-  EXPECT_FALSE(search.stop.load());
+TEST(RunProvingStop, AThrowingBatchOrBatchSizeReadIsAFailedBatch) {
+  {
+    Search search(2);
+    testing::internal::CaptureStderr();
+    search.run(0, 0, fixed_batch(3), [&](std::size_t index, uint32_t n) -> Targets {
+      if (index == 0) throw std::runtime_error("out of nonces");
+      usleep(2000);
+      return plain_items(0, n);
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed run proving: out of nonces\n");
+    EXPECT_FALSE(search.stop.load());
+  }
+  {
+    Search search(1);
+    testing::internal::CaptureStderr();
+    search.run(
+        0, 0, []() -> uint32_t { throw 42; }, [&](std::size_t, uint32_t n) -> Targets { return plain_items(0, n); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed run proving: unknown exception\n");
+    EXPECT_FALSE(search.stop.load());
+  }
 }
 
 TEST(RunProvingTimer, ALimitEndsTheRunOnlyAfterItHasPassed) {
