@@ -8,6 +8,7 @@
 #include "curve/edwards_encoding.h"
 #include "field/fr_encoding.h"
 #include "puzzle/challenge/blake2_digests.h"
+#include "puzzle/challenge/digest_to_fr.h"
 
 namespace zuro {
 
@@ -20,7 +21,7 @@ Fr coefficient_with(Blake2b512& hasher, const NonceSeed& seed, uint32_t index) {
   std::array<uint8_t, 36> message{};
   std::copy(seed.begin(), seed.end(), message.begin());
   for (int i = 0; i < 4; ++i) message[32 + i] = static_cast<uint8_t>(index >> (8 * i));
-  return fr_from_bytes_le_mod_order(hasher.digest(message));
+  return fr_from_digest512_mod_order(hasher.digest(message));
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ Result<Fr, PuzzleError> hash_commitment(const KZGCommitment& commitment) {
     return Err{PuzzleError{to_string(written.error())}};
   }
   if (bytes.size() != 96) return Err{puzzle_error(kInvalidCommitmentLength)};
-  return fr_from_bytes_le_mod_order(blake2b512(bytes));
+  return fr_from_digest512_mod_order(blake2b512(bytes));
 }
 
 }  // namespace zuro
