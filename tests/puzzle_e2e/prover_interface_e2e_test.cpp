@@ -1,7 +1,9 @@
 // The prover interface end to end on the CPU layer, called as the miner host calls it:
 // context, pool, verifier and GPU set-up once (which builds the full table of multiples), then
 // jobs from payload texts. The GPU search and the CPU proof must agree nonce by nonce.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdint>
@@ -186,6 +188,45 @@ TEST_F(ProverInterfaceEndToEnd, AFailingBatchEndsTheRunWithOneLine) {
             "Failed run proving: msm cudaLaunchKernel((const void*)f, gridDim, blockDim, va_args, shared_sz, "
             "stream)@62 failed: unspecified launch failure\n");
   destroy_prove_context(pc);
+}
+
+// Every thread of the process back on `mask`.
+void restore_process_mask(const cpu_set_t& mask) {
+  DIR* dir = opendir("/proc/self/task");
+  ASSERT_NE(dir, nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const int tid = std::atoi(entry->d_name);
+    if (tid > 0) sched_setaffinity(tid, sizeof mask, &mask);
+  }
+  closedir(dir);
+}
+
+// The process pinning comes first and stands even when the GPU set-up then fails (here: a
+// second set-up, which the backend refuses); the settings stay as they were.
+TEST_F(ProverInterfaceEndToEnd, InitContextPinsTheProcessEvenWhenTheGpuSetUpFails) {
+  Prover& p = prover();
+  cpu_set_t original;
+  CPU_ZERO(&original);
+  ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+  cpu_set_t expected;
+  CPU_ZERO(&expected);
+  for (int cpu : {2, 4, 6, 8})
+    if (CPU_ISSET(cpu, &original)) CPU_SET(cpu, &expected);
+  if (CPU_COUNT(&expected) == 0) GTEST_SKIP() << "none of CPUs 2, 4, 6, 8 is available";
+
+  ::testing::internal::CaptureStderr();
+  const int32_t code = init_context(p.ctx, 5, 100, 0x20002, 4);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  cpu_set_t pinned;
+  CPU_ZERO(&pinned);
+  sched_getaffinity(0, sizeof pinned, &pinned);
+  restore_process_mask(original);
+
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(err, "Failed init coinbase_puzzle: init msm error gpu_init has already completed\n");
+  EXPECT_TRUE(CPU_EQUAL(&pinned, &expected));
+  EXPECT_EQ(p.ctx->batch.load(), 8u);
+  EXPECT_EQ(p.ctx->parallel, 2u);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The batch search through the prover interface on the CPU layer, as the miner host runs it:
+// the default pool of 10 threads, GPU slots and batch from init_context, nonces counted with
+// hash_count. Setting up builds the full table of multiples once (tens of seconds).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "puzzle/capi/zuro_prover.h"
+
+namespace {
+
+struct SearchSetup {
+  VezozidContext* ctx = nullptr;
+  ThreadPools* pools = nullptr;
+  std::string payload;
+
+  SearchSetup() {
+    std::ifstream in(ZURO_TEST_DATA_DIR "/puzzle_vectors.txt");
+    std::string key, value;
+    while (in >> key >> value)
+      if (key == "payload") payload = value;
+    ctx = create_context();
+    if (ctx == nullptr) std::abort();
+    pools = create_thread_pools(ctx, "");
+    if (pools == nullptr || init_context(ctx, 2, 64, -1, 0) != 0) std::abort();
+  }
+};
+
+void ignore_solution(void*, uint64_t, uint64_t) {}
+
+// One run of five seconds per iteration; the counter reports nonces per second.
+void BM_SearchRate(benchmark::State& state) {
+  static SearchSetup setup;
+  ProveContext* pc = create_prove_context(setup.pools, setup.payload.c_str());
+  if (pc == nullptr) std::abort();
+  uint64_t nonces = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const uint64_t before = hash_count(setup.pools);
+    const auto start = std::chrono::steady_clock::now();
+    run_proving(pc, UINT64_MAX, 5000, &ignore_solution, nullptr);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    nonces += hash_count(setup.pools) - before;
+  }
+  destroy_prove_context(pc);
+  state.counters["nonces_per_s"] = static_cast<double>(nonces) / seconds;
+}
+BENCHMARK(BM_SearchRate)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
