@@ -1,0 +1,19 @@
+// What a pool can tell from decrypted solution bytes without the proving system: the nonce,
+// and whether the commitment reaches the submitted target.
+#ifndef ZURO_POOL_SOLUTION_SUMMARY_H
+#define ZURO_POOL_SOLUTION_SUMMARY_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zuro::pool {
+
+// "nonce N, proof target P reaches target T" (or "is below target T"); the proof target is
+// the largest u64 divided by the first 8 bytes (little-endian) of SHA-256(SHA-256(the
+// 48-byte commitment at bytes 40 to 87)). The KZG proof itself is not checked here.
+std::string summarize_solution(const std::vector<uint8_t>& solution, uint64_t target);
+
+}  // namespace zuro::pool
+
+#endif  // ZURO_POOL_SOLUTION_SUMMARY_H

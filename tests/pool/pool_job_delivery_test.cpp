@@ -1,0 +1,196 @@
+// Job delivery through the callback registered with Set kind 1, read back field by field.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "payload_maker/payload_derivation.h"
+#include "pool_library.h"
+#include "pool_test_support.h"
+
+namespace zuro::pool_test {
+namespace {
+
+// The messages the test callback received.
+struct Received {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::vector<uint8_t>> messages;
+};
+
+Received& received() {
+  static Received state;
+  return state;
+}
+
+void record_message(const void* message, uint32_t length) {
+  auto& state = received();
+  {
+    std::lock_guard lock(state.mutex);
+    const auto* bytes = static_cast<const uint8_t*>(message);
+    state.messages.emplace_back(bytes, bytes + length);
+  }
+  state.arrived.notify_all();
+}
+
+// Waits (generously: the machine may be busy) for count messages; the messages so far.
+std::vector<std::vector<uint8_t>> wait_for_messages(size_t count) {
+  auto& state = received();
+  std::unique_lock lock(state.mutex);
+  state.arrived.wait_for(lock, std::chrono::seconds(60), [&] { return state.messages.size() >= count; });
+  return state.messages;
+}
+
+struct JobFields {
+  int32_t height;
+  int32_t job_id;
+  int32_t extra1;
+  uint64_t job_tag;
+  std::vector<uint8_t> payload;
+  int32_t extra2;
+  uint64_t target;
+};
+
+// The message as the miner reads it: packed little-endian, 36 bytes plus the payload.
+JobFields read_message(const std::vector<uint8_t>& m) {
+  JobFields fields{};
+  EXPECT_GE(m.size(), 36u);
+  if (m.size() < 36) return fields;
+  fields.height = static_cast<int32_t>(read_le(&m[0], 4));
+  fields.job_id = static_cast<int32_t>(read_le(&m[4], 4));
+  fields.extra1 = static_cast<int32_t>(read_le(&m[8], 4));
+  fields.job_tag = read_le(&m[12], 8);
+  const uint64_t length = read_le(&m[20], 4);
+  EXPECT_EQ(m.size(), 36 + length);
+  if (m.size() != 36 + length) return fields;
+  fields.payload.assign(m.begin() + 24, m.begin() + 24 + static_cast<long>(length));
+  fields.extra2 = static_cast<int32_t>(read_le(&m[24 + length], 4));
+  fields.target = read_le(&m[28 + length], 8);
+  return fields;
+}
+
+std::vector<uint8_t> bytes_of_hex(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+class PoolJobDelivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::lock_guard lock(received().mutex);
+    received().messages.clear();
+  }
+  void TearDown() override { Set(1, nullptr, 1); }
+};
+
+TEST_F(PoolJobDelivery, TheDemoJobIsAValidEpochOneJobWithALowTarget) {
+  ScratchFolder folder;
+  ScopedConfig config(folder, "");
+  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  const auto messages = wait_for_messages(1);
+  ASSERT_EQ(messages.size(), 1u);
+  const JobFields job = read_message(messages[0]);
+  // The payload the demo's comment says it was made from.
+  const std::string expected_payload =
+      payload_maker::payload_hex(1, payload_maker::field_element_from_seed("zuro stand-in pool demo block"), 8191,
+                                 payload_maker::address_from_seed("zuro stand-in pool demo address"));
+  EXPECT_EQ(job.payload, bytes_of_hex(expected_payload));
+  EXPECT_EQ(job.height & 0xff, 1);
+  EXPECT_EQ(job.job_id, 1);
+  EXPECT_EQ(job.target, 500u);
+  EXPECT_EQ(job.extra1, 0);
+  EXPECT_EQ(job.extra2, 0);
+  const std::string record = read_text_file(config.record_path());
+  EXPECT_NE(record.find("job subscription, flag 1"), std::string::npos);
+  EXPECT_NE(record.find("job delivered: id 1, height 1, target 500, tag 1, payload 72 bytes (demo job)"),
+            std::string::npos);
+}
+
+TEST_F(PoolJobDelivery, JobFileFieldsArriveInTheirPlaces) {
+  ScratchFolder folder;
+  const std::string jobs = folder.file("jobs.txt");
+  write_text_file(jobs,
+                  "# jobId target payload [height [jobTag]]\n"
+                  "\n"
+                  "-1 18446744073709551615 00ff10 258 81985529216486895\n");
+  ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
+  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  const auto messages = wait_for_messages(1);
+  ASSERT_EQ(messages.size(), 1u);
+  // Known bytes: height 258, id -1, extra1 0, tag 0x0123456789abcdef, length 3, payload,
+  // extra2 0, target all ones.
+  const std::vector<uint8_t> expected = {0x02, 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0xef,
+                                         0xcd, 0xab, 0x89, 0x67, 0x45, 0x23, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0xff,
+                                         0x10, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  EXPECT_EQ(messages[0], expected);
+}
+
+TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
+  ScratchFolder folder;
+  const std::string jobs = folder.file("jobs.txt");
+  write_text_file(jobs, "11 500 0700aa\n12 600 0800bbcc\n");
+  ScopedConfig config(folder, "pool.jobFile=" + jobs + "\npool.jobIntervalSeconds=1\n");
+  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  const auto messages = wait_for_messages(3);
+  ASSERT_GE(messages.size(), 3u);
+  const int32_t expected_ids[] = {11, 12, 11};
+  const uint64_t expected_targets[] = {500, 600, 500};
+  const int32_t expected_heights[] = {7, 8, 7};  // the payload's first byte
+  for (size_t i = 0; i < 3; ++i) {
+    const JobFields job = read_message(messages[i]);
+    EXPECT_EQ(job.job_id, expected_ids[i]) << i;
+    EXPECT_EQ(job.target, expected_targets[i]) << i;
+    EXPECT_EQ(job.height, expected_heights[i]) << i;
+    EXPECT_EQ(job.job_tag, static_cast<uint64_t>(expected_ids[i])) << i;
+  }
+}
+
+TEST_F(PoolJobDelivery, AnIntervalGivesTheDemoJobNewIdsAndTags) {
+  ScratchFolder folder;
+  ScopedConfig config(folder, "pool.jobIntervalSeconds=1\n");
+  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  const auto messages = wait_for_messages(2);
+  ASSERT_GE(messages.size(), 2u);
+  const JobFields first = read_message(messages[0]);
+  const JobFields second = read_message(messages[1]);
+  EXPECT_EQ(first.job_id, 1);
+  EXPECT_EQ(second.job_id, 2);
+  // A new tag makes the miner restart on the same payload.
+  EXPECT_NE(first.job_tag, second.job_tag);
+  EXPECT_EQ(first.payload, second.payload);
+}
+
+TEST_F(PoolJobDelivery, ABrokenJobFileDeliversNothingAndSaysWhy) {
+  ScratchFolder folder;
+  const std::string jobs = folder.file("jobs.txt");
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"5 500 0g\n", "jobs.txt:1: expected"},       {"5 500 abc\n", "jobs.txt:1: expected"},
+      {"5 x 00\n", "jobs.txt:1: expected"},         {"1 1 00\n5 500\n", "jobs.txt:2: expected"},
+      {"5 500 00 1 2 3\n", "jobs.txt:1: expected"}, {"5 500 00 h\n", "height and jobTag must be numbers"},
+      {"# only a comment\n", "no job in job file"},
+  };
+  for (const auto& c : cases) {
+    write_text_file(jobs, c.text);
+    ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
+    std::filesystem::remove(config.record_path());
+    Set(1, reinterpret_cast<const void*>(&record_message), 1);
+    Set(1, nullptr, 1);  // waits for the delivery thread to end
+    const std::string record = read_text_file(config.record_path());
+    EXPECT_NE(record.find("ERROR no jobs to deliver: "), std::string::npos) << c.text;
+    EXPECT_NE(record.find(c.reason), std::string::npos) << c.text << record;
+  }
+  write_text_file(jobs, "");
+  EXPECT_TRUE(wait_for_messages(0).empty());
+}
+
+}  // namespace
+}  // namespace zuro::pool_test
