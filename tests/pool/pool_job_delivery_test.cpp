@@ -176,19 +176,22 @@ TEST_F(PoolJobDelivery, ABrokenJobFileDeliversNothingAndSaysWhy) {
       {"5 500 0g\n", "jobs.txt:1: expected"},       {"5 500 abc\n", "jobs.txt:1: expected"},
       {"5 x 00\n", "jobs.txt:1: expected"},         {"1 1 00\n5 500\n", "jobs.txt:2: expected"},
       {"5 500 00 1 2 3\n", "jobs.txt:1: expected"}, {"5 500 00 h\n", "height and jobTag must be numbers"},
-      {"# only a comment\n", "no job in job file"},
+      {"# only a comment\n", "no job in job file"}, {nullptr, "cannot read job file"},
   };
   for (const auto& c : cases) {
-    write_text_file(jobs, c.text);
+    if (c.text == nullptr) {
+      std::filesystem::remove(jobs);
+    } else {
+      write_text_file(jobs, c.text);
+    }
     ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
     std::filesystem::remove(config.record_path());
     Set(1, reinterpret_cast<const void*>(&record_message), 1);
     Set(1, nullptr, 1);  // waits for the delivery thread to end
     const std::string record = read_text_file(config.record_path());
-    EXPECT_NE(record.find("ERROR no jobs to deliver: "), std::string::npos) << c.text;
-    EXPECT_NE(record.find(c.reason), std::string::npos) << c.text << record;
+    EXPECT_NE(record.find("ERROR no jobs to deliver: "), std::string::npos) << c.reason;
+    EXPECT_NE(record.find(c.reason), std::string::npos) << c.reason << record;
   }
-  write_text_file(jobs, "");
   EXPECT_TRUE(wait_for_messages(0).empty());
 }
 
