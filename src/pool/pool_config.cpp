@@ -17,11 +17,18 @@ struct DefaultEntry {
 // number of stream slots, no pinning. Keys not listed here read as missing, which the
 // miner answers with its own defaults.
 constexpr DefaultEntry kDefaults[] = {
-    {"minerName", "zuro-stand-in"},         {"extraParams.taskParallel", "2"},
-    {"extraParams.taskThreads", "0"},       {"extraParams.cpuAffinityStep", "0"},
-    {"extraParams.cpuAffinityStart", "-1"}, {"extraParams.batch", "4"},
-    {"extraParams.streamNums", "1"},        {"pool.jobIntervalSeconds", "0"},
+    {"minerName", "zuro-stand-in"},
+    {"extraParams.taskParallel", "2"},
+    {"extraParams.taskThreads", "0"},
+    {"extraParams.cpuAffinityStep", "0"},
+    {"extraParams.cpuAffinityStart", "-1"},
+    {"extraParams.batch", "4"},
+    {"extraParams.streamNums", "1"},
+    {"pool.jobIntervalSeconds", "0"},
     {"pool.recordFile", "pool-record.txt"},
+#ifdef ZURO_POOL_DEFAULT_PRIVATE_KEY
+    {"pool.privateKey", ZURO_POOL_DEFAULT_PRIVATE_KEY},
+#endif
 };
 
 std::string_view trim(std::string_view text) {

@@ -10,6 +10,12 @@
 namespace zuro::pool_test {
 namespace {
 
+#ifdef ZURO_POOL_DEFAULT_PRIVATE_KEY
+constexpr const char* kDefaultPrivateKey = ZURO_POOL_DEFAULT_PRIVATE_KEY;
+#else
+constexpr const char* kDefaultPrivateKey = "";
+#endif
+
 TEST(PoolVersion, IsTheVersionTheMinerAsksFor) {
   // The miner compares 7 bytes, the terminator included.
   EXPECT_EQ(std::memcmp(Version(), "v1.0.6", 7), 0);
@@ -24,19 +30,13 @@ TEST(PoolConfig, DefaultsLetTheMinerRunWithoutAFile) {
     const char* value;
   };
   const Case cases[] = {
-      {"minerName", "zuro-stand-in"},
-      {"extraParams.taskParallel", "2"},
-      {"extraParams.taskThreads", "0"},
-      {"extraParams.cpuAffinityStep", "0"},
-      {"extraParams.cpuAffinityStart", "-1"},
-      {"extraParams.batch", "4"},
-      {"extraParams.streamNums", "1"},
-      {"pool.jobIntervalSeconds", "0"},
-      {"pool.recordFile", "pool-record.txt"},
-      {"url.proxy", ""},
-      {"extraParams.proveFile", ""},
-      {"pool.jobFile", ""},
-      {"pool.privateKey", ""},
+      {"minerName", "zuro-stand-in"},          {"extraParams.taskParallel", "2"},
+      {"extraParams.taskThreads", "0"},        {"extraParams.cpuAffinityStep", "0"},
+      {"extraParams.cpuAffinityStart", "-1"},  {"extraParams.batch", "4"},
+      {"extraParams.streamNums", "1"},         {"pool.jobIntervalSeconds", "0"},
+      {"pool.recordFile", "pool-record.txt"},  {"url.proxy", ""},
+      {"extraParams.proveFile", ""},           {"pool.jobFile", ""},
+      {"pool.privateKey", kDefaultPrivateKey},
   };
   for (const auto& c : cases) EXPECT_EQ(config_text(c.key), c.value) << c.key;
 }

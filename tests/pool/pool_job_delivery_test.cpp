@@ -85,13 +85,22 @@ class PoolJobDelivery : public ::testing::Test {
     std::lock_guard lock(received().mutex);
     received().messages.clear();
   }
-  void TearDown() override { Set(1, nullptr, 1); }
+};
+
+// Subscribes the test callback for the scope; declared after the configuration, so that
+// the delivery has ended before the configuration goes.
+class Subscription {
+ public:
+  Subscription() { Set(1, reinterpret_cast<const void*>(&record_message), 1); }
+  ~Subscription() { Set(1, nullptr, 1); }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
 };
 
 TEST_F(PoolJobDelivery, TheDemoJobIsAValidEpochOneJobWithALowTarget) {
   ScratchFolder folder;
   ScopedConfig config(folder, "");
-  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  Subscription subscription;
   const auto messages = wait_for_messages(1);
   ASSERT_EQ(messages.size(), 1u);
   const JobFields job = read_message(messages[0]);
@@ -119,7 +128,7 @@ TEST_F(PoolJobDelivery, JobFileFieldsArriveInTheirPlaces) {
                   "\n"
                   "-1 18446744073709551615 00ff10 258 81985529216486895\n");
   ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
-  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  Subscription subscription;
   const auto messages = wait_for_messages(1);
   ASSERT_EQ(messages.size(), 1u);
   // Known bytes: height 258, id -1, extra1 0, tag 0x0123456789abcdef, length 3, payload,
@@ -135,7 +144,7 @@ TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
   const std::string jobs = folder.file("jobs.txt");
   write_text_file(jobs, "11 500 0700aa\n12 600 0800bbcc\n");
   ScopedConfig config(folder, "pool.jobFile=" + jobs + "\npool.jobIntervalSeconds=1\n");
-  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  Subscription subscription;
   const auto messages = wait_for_messages(3);
   ASSERT_GE(messages.size(), 3u);
   const int32_t expected_ids[] = {11, 12, 11};
@@ -153,7 +162,7 @@ TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
 TEST_F(PoolJobDelivery, AnIntervalGivesTheDemoJobNewIdsAndTags) {
   ScratchFolder folder;
   ScopedConfig config(folder, "pool.jobIntervalSeconds=1\n");
-  Set(1, reinterpret_cast<const void*>(&record_message), 1);
+  Subscription subscription;
   const auto messages = wait_for_messages(2);
   ASSERT_GE(messages.size(), 2u);
   const JobFields first = read_message(messages[0]);

@@ -159,7 +159,7 @@ TEST(PoolSubmission, WithoutKeyOrWithAnotherKeyTheClearFieldsStillShow) {
     std::string outcome;
   };
   const Case cases[] = {
-      {"", clear + "not decrypted (no pool.privateKey)"},
+      {"pool.privateKey=\n", clear + "not decrypted (no pool.privateKey)"},
       {"pool.privateKey=" + other_path + "\n", clear + "decryption failed: piece at byte 0 does not decrypt"},
       {"pool.privateKey=" + folder.file("missing.pem") + "\n", clear + "decryption failed: cannot read private key"},
       {"pool.privateKey=" + folder.file("pool.conf") + "\n", clear + "decryption failed: no RSA private key"},
