@@ -168,6 +168,13 @@ TEST(PoolSubmission, WithoutKeyOrWithAnotherKeyTheClearFieldsStillShow) {
     ScopedConfig config(folder, c.config);
     Set(2, record.data(), static_cast<int64_t>(record.size()));
     const std::string line = last_line(config.record_path());
+    // PKCS#1 v1.5 padding lets a wrong key "decrypt" about once in 65,000 keys: then the
+    // line shows garbage, never the solution.
+    if (c.config.find(other_path) != std::string::npos && line.find(c.outcome) == std::string::npos) {
+      EXPECT_NE(line.find(clear), std::string::npos) << line;
+      EXPECT_EQ(line.find(hex(sample_solution(1))), std::string::npos) << line;
+      continue;
+    }
     EXPECT_NE(line.find(c.outcome), std::string::npos) << line;
   }
 }
