@@ -25,6 +25,7 @@ class HashRateMeter {
   // Hashes per second; 0 until two readings with a rising count lie apart in time. Safe to
   // read while another thread samples.
   double average() const { return average_.load(std::memory_order_relaxed); }
+  static_assert(std::atomic<double>::is_always_lock_free, "the average is read whole while it is written");
 
   const std::vector<SpeedSample>& samples() const { return samples_; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "host/pool_set_function.h"
 
 namespace zuro::host {
 
@@ -31,9 +32,6 @@ struct SubmitSink {
 // not used. True when a record was sent.
 bool submit_solution(std::string_view solution_text, uint64_t target, uint32_t job_id, uint64_t nonce,
                      std::string_view public_key_pem, std::string_view miner_name, const SubmitSink& sink);
-
-// The pool library's Set entry: kind, data, length or value.
-using PoolSetFunction = void (*)(int32_t kind, const void* data, int64_t length);
 
 inline constexpr int32_t kSetKindSubmit = 2;
 
