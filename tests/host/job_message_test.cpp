@@ -48,19 +48,25 @@ TEST(JobMessage, FieldsAreReadAtTheirOffsets) {
   EXPECT_EQ(job->target(), 0x8000000000000001u);
 }
 
+// Packed members are misaligned: compared by value, never bound to a reference.
+template <typename T>
+T copy_of(T value) {
+  return value;
+}
+
 TEST(JobMessage, PackedLayoutMatchesTheWireBytes) {
   const std::vector<uint8_t> bytes = hex_decode(kHandBuiltMessage);
   JobMessage head;
   std::memcpy(&head, bytes.data(), sizeof head);
-  EXPECT_EQ(head.height, 0x00012307);
-  EXPECT_EQ(head.jobId, -1);
-  EXPECT_EQ(head.extra1, 0x11223344);
-  EXPECT_EQ(head.jobTag, 0x0102030405060708u);
-  EXPECT_EQ(head.payload_length, 3u);
+  EXPECT_EQ(copy_of(head.height), 0x00012307);
+  EXPECT_EQ(copy_of(head.jobId), -1);
+  EXPECT_EQ(copy_of(head.extra1), 0x11223344);
+  EXPECT_EQ(copy_of(head.jobTag), 0x0102030405060708u);
+  EXPECT_EQ(copy_of(head.payload_length), 3u);
   JobMessageTail tail;
   std::memcpy(&tail, bytes.data() + sizeof head + head.payload_length, sizeof tail);
-  EXPECT_EQ(tail.extra2, -2);
-  EXPECT_EQ(tail.target, 0x8000000000000001u);
+  EXPECT_EQ(copy_of(tail.extra2), -2);
+  EXPECT_EQ(copy_of(tail.target), 0x8000000000000001u);
   EXPECT_EQ(kJobMessageFixedBytes, 36u);
 }
 
