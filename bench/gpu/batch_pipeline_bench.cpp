@@ -17,6 +17,7 @@
 #include "gpu/backend/gpu_context.h"
 #include "gpu/backend/gpu_context_test_access.h"
 #include "gpu/cuda_api.h"
+#include "product_domain_roots.h"
 #include "support/gmp_oracle.h"
 #include "support/msm_oracle.h"
 
@@ -42,15 +43,9 @@ struct BenchContext {
     for (auto& b : seeds) b = static_cast<uint8_t>(rng());
     GpuContextTestAccess::add_tables(ctx);
 
-    std::vector<fr_t> epoch(kDomainPoints), roots(kDomainPoints / 2);
+    std::vector<fr_t> epoch(kDomainPoints);
+    const std::vector<fr_t> roots = zuro::bench::product_domain_roots();
     for (auto& e : epoch) e = fr_t::from_host(zuro::testing::random_fr(rng));
-    zuro::Fr w = zuro::kFrTwoAdicRoot;  // squared down from order 2^47 to order 16384
-    for (uint32_t i = 14; i < zuro::kFrTwoAdicity; ++i) zuro::fr_square_in_place(w);
-    zuro::Fr power = zuro::kFrOne;
-    for (auto& root : roots) {
-      root = fr_t::from_host(power);
-      zuro::fr_mul_in_place(power, w);
-    }
     check(cudaMemcpy(GpuContextTestAccess::fft_roots(ctx), roots.data(), roots.size() * sizeof(fr_t),
                      cudaMemcpyHostToDevice));
     check(cudaMemcpy(GpuContextTestAccess::epoch(ctx), epoch.data(), epoch.size() * sizeof(fr_t),

@@ -19,6 +19,7 @@
 #include "gpu/cuda_api.h"
 #include "gpu/kernels/msm_kernels.h"
 #include "gpu/kernels/scalar_kernels.h"
+#include "product_domain_roots.h"
 #include "support/gmp_oracle.h"
 #include "support/msm_oracle.h"
 
@@ -50,15 +51,9 @@ struct ChainSetup {
   ChainSetup() {
     std::mt19937_64 rng(11);
     for (auto& b : seeds) b = static_cast<uint8_t>(rng());
-    std::vector<fr_t> epoch(kPolySize), roots(kPolySize / 2);
+    std::vector<fr_t> epoch(kPolySize);
+    const std::vector<fr_t> roots = zuro::bench::product_domain_roots();
     for (auto& e : epoch) e = fr_t::from_host(zuro::testing::random_fr(rng));
-    zuro::Fr w = zuro::kFrTwoAdicRoot;  // squared down from order 2^47 to order 16384
-    for (uint32_t i = 14; i < zuro::kFrTwoAdicity; ++i) zuro::fr_square_in_place(w);
-    zuro::Fr power = zuro::kFrOne;
-    for (auto& root : roots) {
-      root = fr_t::from_host(power);
-      zuro::fr_mul_in_place(power, w);
-    }
     check(cudaMalloc(&d_roots, roots.size() * sizeof(fr_t)));
     check(cudaMalloc(&d_epoch, epoch.size() * sizeof(fr_t)));
     check(cudaMalloc(&d_table, kTableEntries * sizeof(affine_t)));

@@ -10,6 +10,7 @@
 #include "base/thread_pool.h"
 #include "field/fr.h"
 #include "gpu/kernels/scalar_chain.h"
+#include "product_domain_roots.h"
 #include "support/gmp_oracle.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t kPolySize = 16384;
 
 struct ChainInputs {
   std::vector<uint8_t> seeds = std::vector<uint8_t>(32 * kNonces);
-  std::vector<fr_t> roots = std::vector<fr_t>(kPolySize / 2);
+  std::vector<fr_t> roots = zuro::bench::product_domain_roots();
   std::vector<fr_t> epoch = std::vector<fr_t>(kPolySize);
   std::vector<fr_t> poly = std::vector<fr_t>(kPolySize * kNonces);
 
@@ -27,14 +28,6 @@ struct ChainInputs {
     std::mt19937_64 rng(7);
     for (auto& b : seeds) b = static_cast<uint8_t>(rng());
     for (auto& e : epoch) e = fr_t::from_host(zuro::testing::random_fr(rng));
-    // w, of order 16384: the two-adic root squared down from order 2^47.
-    zuro::Fr w = zuro::kFrTwoAdicRoot;
-    for (uint32_t i = 14; i < zuro::kFrTwoAdicity; ++i) zuro::fr_square_in_place(w);
-    zuro::Fr power = zuro::kFrOne;
-    for (auto& root : roots) {
-      root = fr_t::from_host(power);
-      zuro::fr_mul_in_place(power, w);
-    }
   }
 };
 

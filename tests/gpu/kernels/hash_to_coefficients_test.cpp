@@ -25,17 +25,6 @@ constexpr std::size_t kPolySize = 16384;
 
 using Seed = std::array<uint8_t, 32>;
 
-// hash_to_coefficient(seed, k) in Montgomery form, from OpenSSL and GMP.
-Fr expected_coefficient(const Seed& seed, uint32_t k) {
-  std::array<uint8_t, 36> message{};
-  for (int i = 0; i < 32; ++i) message[i] = seed[i];
-  for (int i = 0; i < 4; ++i) message[32 + i] = static_cast<uint8_t>(k >> (8 * i));
-  const std::array<uint8_t, 64> digest = zuro::testing::openssl_blake2b512(message);
-  mpz_class d;
-  mpz_import(d.get_mpz_t(), digest.size(), -1, 1, 0, 0, digest.data());
-  return zuro::testing::fr_of(d % zuro::testing::fr_modulus());
-}
-
 std::vector<fr_t> hash_batch(const std::vector<Seed>& seeds) {
   const std::size_t n = seeds.size();
   std::vector<fr_t> poly(kPolySize * n, untouched_marker());
@@ -81,7 +70,8 @@ TEST(HashToCoefficients, EveryCoefficientOfABatch) {
 
   for (std::size_t p = 0; p < 2; ++p)
     for (uint32_t k = 0; k < 8192; ++k)
-      ASSERT_EQ(zuro::testing::to_host(poly[kPolySize * p + k]), expected_coefficient(seeds[p], k))
+      ASSERT_EQ(zuro::testing::to_host(poly[kPolySize * p + k]),
+                zuro::testing::expected_hash_coefficient(seeds[p].data(), k))
           << "nonce " << p << ", coefficient " << k;
   for (std::size_t k = 0; k < kPolySize; ++k) ASSERT_EQ(poly[2 * kPolySize + k], poly[k]) << k;
   for (std::size_t p = 0; p < seeds.size(); ++p)
@@ -99,7 +89,9 @@ TEST(HashToCoefficients, RandomSeedsAgainstOracle) {
   for (std::size_t p = 0; p < seeds.size(); ++p)
     for (int i = 0; i < 64; ++i) {
       const uint32_t k = static_cast<uint32_t>(rng() % 8192);
-      ASSERT_EQ(zuro::testing::to_host(poly[kPolySize * p + k]), expected_coefficient(seeds[p], k)) << p << " " << k;
+      ASSERT_EQ(zuro::testing::to_host(poly[kPolySize * p + k]),
+                zuro::testing::expected_hash_coefficient(seeds[p].data(), k))
+          << p << " " << k;
     }
 }
 
@@ -110,7 +102,8 @@ TEST(HashToCoefficients, ThreadsBeyondCountWriteNothing) {
   const uint64_t count = 100;
   launch_on_cpu(&hash_to_coefficients, dim3(64), dim3(256), poly.data(), static_cast<const uint8_t*>(seed.data()),
                 count);
-  for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(zuro::testing::to_host(poly[k]), expected_coefficient(seed, k));
+  for (std::size_t k = 0; k < count; ++k)
+    ASSERT_EQ(zuro::testing::to_host(poly[k]), zuro::testing::expected_hash_coefficient(seed.data(), k));
   for (std::size_t k = count; k < poly.size(); ++k) ASSERT_EQ(poly[k], untouched_marker()) << k;
 
   std::vector<fr_t> untouched(kPolySize, untouched_marker());

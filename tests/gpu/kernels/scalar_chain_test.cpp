@@ -24,16 +24,6 @@ using zuro::testing::to_device;
 
 constexpr std::size_t kPolySize = 16384;
 
-Fr hashed_coefficient(const uint8_t* seed, uint32_t k) {
-  std::array<uint8_t, 36> message{};
-  for (int i = 0; i < 32; ++i) message[i] = seed[i];
-  for (int i = 0; i < 4; ++i) message[32 + i] = static_cast<uint8_t>(k >> (8 * i));
-  const std::array<uint8_t, 64> digest = zuro::testing::openssl_blake2b512(message);
-  mpz_class d;
-  mpz_import(d.get_mpz_t(), digest.size(), -1, 1, 0, 0, digest.data());
-  return zuro::testing::fr_of(d % zuro::testing::fr_modulus());
-}
-
 // One nonce (32 blocks per launch, 32 for the swaps, 64 for the product) and three, whose
 // grids round the swaps up to 96 blocks with the last one partly idle.
 TEST(ScalarChain, PipelineGridsGiveTheCpuProverScalars) {
@@ -56,7 +46,8 @@ TEST(ScalarChain, PipelineGridsGiveTheCpuProverScalars) {
 
     for (uint32_t p = 0; p < n; ++p) {
       std::vector<Fr> values(kPolySize / 2);
-      for (uint32_t k = 0; k < kPolySize / 2; ++k) values[k] = hashed_coefficient(&seeds[32 * p], k);
+      for (uint32_t k = 0; k < kPolySize / 2; ++k)
+        values[k] = zuro::testing::expected_hash_coefficient(&seeds[32 * p], k);
       zuro::fft_in_place(domain, values);
       for (std::size_t i = 0; i < kPolySize; ++i) {
         mpz_class got;
