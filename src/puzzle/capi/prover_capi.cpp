@@ -56,6 +56,9 @@ VezozidContext* create_context(void) {
   } catch (const std::exception& e) {
     print_failure("Failed create vezozid context: ", e.what());
     return nullptr;
+  } catch (...) {
+    print_failure("Failed create vezozid context: ", "unknown exception");
+    return nullptr;
   }
 }
 
@@ -72,6 +75,9 @@ ThreadPools* create_thread_pools(VezozidContext* ctx, const char* /*text*/) {
     return pools;
   } catch (const std::exception& e) {
     print_failure("Failed create parallel thread pools: ", e.what());
+    return nullptr;
+  } catch (...) {
+    print_failure("Failed create parallel thread pools: ", "unknown exception");
     return nullptr;
   }
 }
@@ -95,6 +101,9 @@ int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int
     }
   } catch (const std::exception& e) {
     print_failure("Failed init coinbase_puzzle: ", e.what());
+    return -1;
+  } catch (...) {
+    print_failure("Failed init coinbase_puzzle: ", "unknown exception");
     return -1;
   }
   ctx->parallel = parallel;
@@ -121,11 +130,14 @@ ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex) 
   } catch (const std::exception& e) {
     print_failure("create_prove_context error: ", e.what());
     return nullptr;
+  } catch (...) {
+    print_failure("create_prove_context error: ", "unknown exception");
+    return nullptr;
   }
 }
 
 void run_proving(ProveContext* pc, uint64_t minimum_target, int32_t time_limit_ms, SolutionCallback callback,
-                 void* user) {
+                 void* user) try {
   ThreadPools& pools = *pc->pools;
   VezozidContext& ctx = *pools.ctx;
   const zuro::puzzle::BatchSizeReader batch_size = [&ctx] { return ctx.batch.load(std::memory_order_relaxed); };
@@ -134,6 +146,13 @@ void run_proving(ProveContext* pc, uint64_t minimum_target, int32_t time_limit_m
   };
   zuro::puzzle::run_proving(*pools.pool, pc->stop, pools.hash_counter, minimum_target, time_limit_ms, batch_size, step,
                             callback, user);
+} catch (const std::exception& e) {
+  // The loops report their own failures; what is left is the run's set-up itself.
+  print_failure("Failed run proving: ", e.what());
+  pc->stop.store(false);
+} catch (...) {
+  print_failure("Failed run proving: ", "unknown exception");
+  pc->stop.store(false);
 }
 
 void stop_proving(ProveContext* pc) { zuro::puzzle::stop_proving(pc->stop); }
@@ -157,6 +176,9 @@ uint64_t prove_nonce(ProveContext* pc, uint64_t nonce, char* out) {
   } catch (const std::exception& e) {
     print_failure("Failed call prove: ", e.what());
     return kFailedTarget;
+  } catch (...) {
+    print_failure("Failed call prove: ", "unknown exception");
+    return kFailedTarget;
   }
 }
 
@@ -175,6 +197,9 @@ int32_t verify_solution(VerifyHandle* vh, const char* payload_hex, const char* s
     return valid.value() ? 0 : 2;
   } catch (const std::exception& e) {
     print_failure("Failed call verify: ", e.what());
+    return -1;
+  } catch (...) {
+    print_failure("Failed call verify: ", "unknown exception");
     return -1;
   }
 }
