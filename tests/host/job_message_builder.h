@@ -29,14 +29,14 @@ inline void append_le(std::vector<uint8_t>& bytes, uint64_t value, int size) {
   for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// The message with the payload's own length as the stated length, unless one is given.
-inline std::vector<uint8_t> job_message(const JobFields& f, int64_t stated_length = -1) {
+// The message whose length field holds the payload's own length, or `length_field` when given.
+inline std::vector<uint8_t> job_message(const JobFields& f, int64_t length_field = -1) {
   std::vector<uint8_t> bytes;
   append_le(bytes, static_cast<uint32_t>(f.height), 4);
   append_le(bytes, static_cast<uint32_t>(f.jobId), 4);
   append_le(bytes, static_cast<uint32_t>(f.extra1), 4);
   append_le(bytes, f.jobTag, 8);
-  append_le(bytes, stated_length < 0 ? f.payload.size() : static_cast<uint64_t>(stated_length), 4);
+  append_le(bytes, length_field < 0 ? f.payload.size() : static_cast<uint64_t>(length_field), 4);
   bytes.insert(bytes.end(), f.payload.begin(), f.payload.end());
   append_le(bytes, static_cast<uint32_t>(f.extra2), 4);
   append_le(bytes, f.target, 8);

@@ -80,9 +80,9 @@ TEST(JobMessage, AMessageCutAnywhereBeforeTheEndOfTheTargetIsRefused) {
   }
 }
 
-TEST(JobMessage, AStatedLengthBeyondTheReceivedBytesIsRefusedWithoutReadingPastThem) {
-  for (const int64_t stated : {4, 40, 1000, 0x100000}) {
-    EXPECT_EQ(parse_bytes(job_message(JobFields{}, stated)), nullptr) << stated;
+TEST(JobMessage, ALengthFieldBeyondTheReceivedBytesIsRefusedWithoutReadingPastThem) {
+  for (const int64_t announced : {4, 40, 1000, 0x100000}) {
+    EXPECT_EQ(parse_bytes(job_message(JobFields{}, announced)), nullptr) << announced;
   }
 }
 

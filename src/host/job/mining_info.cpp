@@ -15,8 +15,8 @@ bool MiningInfo::parse(MessageReader& reader) {
   }
   if (payload_length > kMaxJobPayloadBytes) return false;
   std::span<const uint8_t> payload;
-  // A message shorter than its stated payload and tail is refused here, before anything past
-  // the received bytes could be touched.
+  // A message shorter than the payload its length field announces is refused here, before
+  // anything past the received bytes could be touched.
   if (!reader.read_bytes(payload_length, payload)) return false;
   jobHex_ = hex_encode(payload);
   if (!reader.read_i32(extra2_) || !reader.read_u64(target_)) return false;

@@ -21,9 +21,9 @@ class MiningInfoBase {
 
 class MiningInfo : public MiningInfoBase {
  public:
-  // Reads the whole message. False, with the fields in an unspecified state, when the stated
-  // payload length is above 0x100000, when the message ends before its tail, or when the
-  // target, the job id or the payload is zero or empty.
+  // Reads the whole message. False when the payload length field is above 0x100000, when the
+  // message ends before its tail, or when the target, the job id or the payload is zero or
+  // empty; the fields then hold whatever was read so far and must not be used.
   bool parse(MessageReader& reader) override;
 
   int32_t height() const override { return height_; }
