@@ -130,12 +130,9 @@ GpuResult* GpuContext::run_batch(GpuResult* out, uint64_t thread_index, uint64_t
   BatchTables tables{};
   {
     std::unique_lock<std::mutex> lock(mutex);
-    // Slots are queued only by a gpu_init that got through everything, tables included; without
-    // that, waiting would never end.
-    const bool ready = initialised() && !slots.empty() && d_mem_fft_roots && d_mem_fft_roots->get() != nullptr &&
-                       d_mem_msm_epoch && d_mem_msm_epoch->get() != nullptr && d_mem_msm_bases &&
-                       d_mem_msm_bases->get() != nullptr;
-    if (!ready) return set_gpu_result(out, kNoSlotCode, kNoSlotText);
+    // Slots are queued, and the tables all in place, only once a gpu_init got through
+    // everything; without that, or without any slot, waiting would never end.
+    if (!initialised() || slot_count() == 0) return set_gpu_result(out, kNoSlotCode, kNoSlotText);
     tables = BatchTables{d_mem_fft_roots->get(), d_mem_msm_epoch->get(), d_mem_msm_bases->get()};
     condition.wait(lock, [this] { return !free_slots.empty(); });
     slot = free_slots.front();

@@ -65,6 +65,7 @@ GpuResult* GpuContext::init(GpuResult* out, uint64_t gpu_index, uint64_t paralle
     replace_buffer(d_mem_msm_epoch, kEpochEvaluationCount);
 
     for (std::size_t i = first_new; i < slots.size(); ++i) release_slot(slots[i].get());
+    queued_slot_count_ = slots.size() - first_new;
     initialised_ = true;
     return set_gpu_result(out, cudaSuccess);
   } catch (...) {
@@ -96,6 +97,7 @@ void GpuContext::release_slot(GpuSlot* slot) {
 void destroy_gpu_context(GpuContext& ctx) {
   // Called at process exit too, when the runtime may be gone: every error is ignored.
   ctx.initialised_ = false;
+  ctx.queued_slot_count_ = 0;
   {
     std::lock_guard lock(ctx.mutex);
     ctx.free_slots.clear();

@@ -62,7 +62,8 @@ class GpuContext {
   // Until then a batch or an epoch upload has nothing to work with and must answer at once
   // instead of waiting for a slot that never comes (also when init built no slot at all).
   bool initialised() const { return initialised_; }
-  std::size_t slot_count() const { return slots.size(); }
+  // The slots that completed gpu_init queued; slots left by an earlier failed one never are.
+  std::size_t slot_count() const { return queued_slot_count_; }
 
   using PrecomputeBases = void (*)(GpuDevice& device, const void* bases, uint64_t stride, affine_t* table);
 
@@ -83,6 +84,7 @@ class GpuContext {
   std::unique_ptr<DeviceBuffer<affine_t>> d_mem_msm_bases;
   std::unique_ptr<DeviceBuffer<fr_t>> d_mem_msm_epoch;
   bool initialised_ = false;
+  std::size_t queued_slot_count_ = 0;
   // The table's precomputation; tests of init put a cheap one in its place.
   PrecomputeBases precompute = &precompute_bases;
 };

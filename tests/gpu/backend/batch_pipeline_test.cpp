@@ -159,10 +159,9 @@ TEST_F(BatchPipeline, NoSlotToWaitForAnswersAtOnce) {
   EXPECT_EQ(answer.code, 3);
   EXPECT_EQ(answer.message, text);
 
-  // An initialisation that failed after building its slots left them unqueued (and a table
-  // missing).
+  // An initialisation that failed after building its slots left them unqueued.
   auto failed = make_context({1});
-  GpuContextTestAccess::drop_epoch(*failed);
+  GpuContextTestAccess::undo_initialisation(*failed);
   answer = run_batch(*failed, seeds);
   EXPECT_EQ(answer.code, 3);
   EXPECT_EQ(answer.message, text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -277,6 +279,26 @@ TEST_F(GpuContextInit, InitAfterAFailedOneQueuesOnlyItsOwnSlots) {
   EXPECT_EQ(slots[1]->batch, 5u);
   // The replaced tables were released: one table, roots, epoch and three scratches remain.
   EXPECT_EQ(live_allocations_of_context(), 6u);
+}
+
+// Slots left unqueued by a failed init are no slots to wait for: after a successful init
+// with parallel = 0 a batch answers at once.
+TEST_F(GpuContextInit, LeftoverSlotsOfAFailedInitAreNoSlotsForABatch) {
+  ASSERT_TRUE(cuda_cpu::inject_failure("cudaMallocHost", 2, cudaErrorMemoryAllocation));
+  GpuResult r = init(2, 1);
+  ASSERT_EQ(r.code, 2);
+  std::free(r.message);
+  ASSERT_EQ(Access::slots(ctx).size(), 1u);
+  r = init(0, 1);
+  ASSERT_EQ(r.code, 0) << message_of(r);
+  EXPECT_EQ(ctx.slot_count(), 0u);
+  const std::array<uint8_t, 32> seed{};
+  std::array<uint8_t, 144> point{};
+  r = GpuResult{};
+  ctx.run_batch(&r, 0, 1, point.data(), seed.data());
+  EXPECT_EQ(r.code, cudaErrorInitializationError);
+  EXPECT_EQ(message_of(r), "gpu_prove_batch: no GPU slot, gpu_init has not completed with a slot");
+  std::free(r.message);
 }
 
 TEST_F(GpuContextInit, DestroyReleasesEverythingAndEmptiesTheQueue) {

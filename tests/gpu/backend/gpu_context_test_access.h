@@ -25,6 +25,7 @@ struct GpuContextTestAccess {
     ctx.slots.push_back(std::move(slot));
     std::lock_guard<std::mutex> lock(ctx.mutex);
     ctx.free_slots.push_back(&added);
+    ++ctx.queued_slot_count_;
     return added;
   }
 
@@ -40,7 +41,14 @@ struct GpuContextTestAccess {
   static fr_t* fft_roots(GpuContext& ctx) { return ctx.d_mem_fft_roots->get(); }
   static affine_t* table(GpuContext& ctx) { return ctx.d_mem_msm_bases->get(); }
   static fr_t* epoch(GpuContext& ctx) { return ctx.d_mem_msm_epoch->get(); }
-  static void drop_epoch(GpuContext& ctx) { ctx.d_mem_msm_epoch.reset(); }
+  // The state a gpu_init leaves when it fails after building its slots: none queued, not
+  // initialised.
+  static void undo_initialisation(GpuContext& ctx) {
+    std::lock_guard<std::mutex> lock(ctx.mutex);
+    ctx.free_slots.clear();
+    ctx.initialised_ = false;
+    ctx.queued_slot_count_ = 0;
+  }
 
   static std::deque<GpuSlot*> free_slots(GpuContext& ctx) {
     std::lock_guard<std::mutex> lock(ctx.mutex);
