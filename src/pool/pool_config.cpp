@@ -14,7 +14,8 @@ struct DefaultEntry {
 };
 
 // Values chosen so that the miner runs on the CPU layer of a shared machine: a small
-// number of stream slots, no pinning. Keys not listed here read as missing, which the
+// number of stream slots, no pinning, and batches large enough that the per-batch work
+// (launches, the fold on the host) is a small part of each nonce's cost. Keys not listed here read as missing, which the
 // miner answers with its own defaults.
 constexpr DefaultEntry kDefaults[] = {
     {"minerName", "zuro-stand-in"},
@@ -22,7 +23,7 @@ constexpr DefaultEntry kDefaults[] = {
     {"extraParams.taskThreads", "0"},
     {"extraParams.cpuAffinityStep", "0"},
     {"extraParams.cpuAffinityStart", "-1"},
-    {"extraParams.batch", "4"},
+    {"extraParams.batch", "64"},
     {"extraParams.streamNums", "1"},
     {"pool.jobIntervalSeconds", "0"},
     {"pool.recordFile", "pool-record.txt"},

@@ -32,7 +32,7 @@ TEST(PoolConfig, DefaultsLetTheMinerRunWithoutAFile) {
   const Case cases[] = {
       {"minerName", "zuro-stand-in"},          {"extraParams.taskParallel", "2"},
       {"extraParams.taskThreads", "0"},        {"extraParams.cpuAffinityStep", "0"},
-      {"extraParams.cpuAffinityStart", "-1"},  {"extraParams.batch", "4"},
+      {"extraParams.cpuAffinityStart", "-1"},  {"extraParams.batch", "64"},
       {"extraParams.streamNums", "1"},         {"pool.jobIntervalSeconds", "0"},
       {"pool.recordFile", "pool-record.txt"},  {"url.proxy", ""},
       {"extraParams.proveFile", ""},           {"pool.jobFile", ""},
