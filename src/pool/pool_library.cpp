@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t kConfigLookup = 1;
 constexpr int32_t kJobSubscription = 1;
+// The miner sends its ratios every second; the console shows them only when they change.
+constexpr int32_t kRatioReport = 23;
 
 }  // namespace
 
@@ -44,7 +46,8 @@ int32_t Set(int32_t kind, const void* data, int64_t value) {
       zuro::pool::JobFeeder::instance().start(callback);
       return 0;
     }
-    zuro::pool::record_line(zuro::pool::describe_set(kind, data, value));
+    const std::string line = zuro::pool::describe_set(kind, data, value);
+    zuro::pool::record_line(line, kind != kRatioReport || zuro::pool::ratio_line_changed(line));
   } catch (...) {
     // Lost output is not worth stopping the miner for.
   }

@@ -26,12 +26,16 @@ std::string local_time_text() {
 
 }  // namespace
 
-void record_line(const std::string& text) {
+void record_line(const std::string& text) { record_line(text, true); }
+
+void record_line(const std::string& text, bool show_on_console) {
   const std::string line = local_time_text() + " " + text + "\n";
   const auto path = config_value("pool.recordFile");
   std::lock_guard lock(record_mutex());
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  if (show_on_console) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
   if (!path || path->empty()) return;
   if (std::FILE* file = std::fopen(path->c_str(), "a")) {
     std::fwrite(line.data(), 1, line.size(), file);

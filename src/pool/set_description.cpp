@@ -1,6 +1,7 @@
 #include "set_description.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "pool_config.h"
 #include "pool_hex.h"
@@ -80,6 +81,15 @@ std::string describe_set(int32_t kind, const void* data, int64_t value) {
       return "unknown kind " + std::to_string(kind) + ", value " + std::to_string(value) +
              (data == nullptr ? ", no data" : ", with data");
   }
+}
+
+bool ratio_line_changed(const std::string& line) {
+  static std::mutex mutex;
+  static std::string last;
+  std::lock_guard lock(mutex);
+  if (line == last) return false;
+  last = line;
+  return true;
 }
 
 }  // namespace zuro::pool

@@ -11,6 +11,9 @@ namespace zuro::pool {
 // Submissions are decrypted with pool.privateKey when it is set.
 std::string describe_set(int32_t kind, const void* data, int64_t value);
 
+// True when the ratio line differs from the one before it (the first one included).
+bool ratio_line_changed(const std::string& line);
+
 }  // namespace zuro::pool
 
 #endif  // ZURO_POOL_SET_DESCRIPTION_H

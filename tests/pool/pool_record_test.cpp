@@ -79,6 +79,23 @@ TEST(PoolRecord, LinesFromManyThreadsDoNotMix) {
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(counts[t], kLinesEach);
 }
 
+// The miner reports its ratios every second: all of them are recorded, the console shows
+// only the changes.
+TEST(PoolRecord, RepeatedRatioLinesStayOffTheConsole) {
+  ScratchFolder folder;
+  ScopedConfig config(folder, "");
+  const char* const ratios[] = {"7,7", "7,7", "7,7", "1,1", "1,1", "7,7"};
+  testing::internal::CaptureStdout();
+  for (const char* text : ratios) Set(23, text, 0);
+  const std::string console = testing::internal::GetCapturedStdout();
+  std::vector<std::string> shown;
+  for (size_t start = 0, end; (end = console.find('\n', start)) != std::string::npos; start = end + 1) {
+    shown.push_back(console.substr(start + 20, end - start - 20));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"ratios 7,7", "ratios 1,1", "ratios 7,7"}));
+  EXPECT_EQ(read_lines(config.record_path()).size(), std::size(ratios));
+}
+
 TEST(PoolRecord, AnEmptyRecordFileSettingKeepsNoFile) {
   ScratchFolder folder;
   ScopedConfig config(folder, "pool.recordFile=\n", false);

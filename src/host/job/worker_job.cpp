@@ -40,4 +40,9 @@ void WorkerJob::detach_running() {
   stop_running_ = nullptr;
 }
 
+void WorkerJob::stop_running() {
+  std::lock_guard lock(mutex_);
+  if (stop_running_) stop_running_();
+}
+
 }  // namespace zuro::host

@@ -39,6 +39,8 @@ class WorkerJob {
   // so a hand-over never stops a loop that no longer exists.
   bool attach_running(uint64_t generation, StopProving stop);
   void detach_running();
+  // Asks the attached prove loop, if any, to stop without replacing the copy.
+  void stop_running();
 
  private:
   mutable std::mutex mutex_;

@@ -1,0 +1,219 @@
+#include "host/worker/prove_worker.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "gpu/listing/gpu_listing.h"
+#include "host/config/config.h"
+#include "host/log/pool_log.h"
+#include "host/platform/clock.h"
+#include "host/platform/environment.h"
+#include "host/worker/worker_settings.h"
+
+namespace zuro::host {
+
+namespace {
+
+constexpr int32_t kGpuListBytes = 1048576;
+// A prove_nonce writes 274 characters; the rest stays zero, so the text is terminated.
+constexpr size_t kProofBufferBytes = 1024;
+constexpr int64_t kNoJobPollMs = 20;
+// A prove loop that ended without a hand-over failed; it is tried again after this pause, so a
+// failing GPU does not flood the log.
+constexpr int64_t kRetryAfterFailureMs = 1000;
+// A job whose prove context cannot be made (a payload that does not decode, a failed upload)
+// is tried again after this long, or at once when another job comes.
+constexpr int64_t kRetryContextMs = 10000;
+
+}  // namespace
+
+ProveWorker::ProveWorker(const PoolLibrary& library, const ProverCalls& prover) : library_(library), prover_(prover) {}
+
+ProveWorker::~ProveWorker() { stop_threads(); }
+
+void ProveWorker::stop_threads() {
+  stop_.store(true);
+  job_.stop_running();
+  if (verifier_thread_.joinable()) channel_.push(nullptr);
+  if (prover_thread_.joinable()) prover_thread_.join();
+  if (verifier_thread_.joinable()) verifier_thread_.join();
+}
+
+bool ProveWorker::start(SubmitCallback submit) {
+  const WorkerSettings settings = read_worker_settings(library_);
+  log_notice(library_.set, "Batch: %d", settings.batch);
+  log_notice(library_.set, "Parallel: %d", settings.parallel);
+  if (settings.threads != 0) {
+    log_notice(library_.set, "Thread: %d", settings.threads);
+  } else {
+    log_notice(library_.set, "Thread: Auto");
+  }
+  {
+    auto list = std::make_unique<char[]>(kGpuListBytes);
+    ::list_gpus(list.get(), kGpuListBytes);
+    list[kGpuListBytes - 1] = '\0';
+    log_notice(library_.set, "%s", list.get());
+  }
+
+  context_ = prover_.create_context();
+  if (context_ == nullptr) {
+    log_error(library_.set, "create context fail.");
+    return false;
+  }
+  ThreadPools* pools = prover_.create_thread_pools(context_, settings.prove_file.c_str());
+  if (pools == nullptr) {
+    log_error(library_.set, "create proving fail.");
+    return false;
+  }
+  pools_.store(pools);
+  verifier_ = prover_.create_verifier(context_, "");
+  if (verifier_ == nullptr) {
+    log_error(library_.set, "create verifying fail.");
+    return false;
+  }
+  submit_ = std::move(submit);
+  // Sets up the GPU: without one, the table of multiples is built on the CPU, which takes a
+  // while, so the time it took is shown. A failure is reported by the prover itself; the
+  // search then runs with its defaults.
+  const int64_t setup_start_ns = steady_ns();
+  prover_.init_context(context_, static_cast<uint32_t>(settings.parallel), static_cast<uint32_t>(settings.batch),
+                       settings.affinity(), static_cast<uint32_t>(settings.threads));
+  log_notice(library_.set, "Prover set up in %.1f s", static_cast<double>(steady_ns() - setup_start_ns) / 1e9);
+
+  // Exported for tools that inspect the process; nothing here reads them.
+  set_env_int("STREAM_NUMS", settings.streams);
+  set_env_int("CORE_COUNT", 4352);
+  set_env_int("WINDOW_SIZE", 2);
+  set_env_int("block_size", 64);
+
+  try {
+    prover_thread_ = std::thread(&ProveWorker::prover_loop, this);
+  } catch (const std::system_error& error) {
+    log_error(library_.set, "start prover thread fail: %s", error.what());
+    return false;
+  }
+  try {
+    verifier_thread_ = std::thread(&ProveWorker::verifier_loop, this);
+  } catch (const std::system_error& error) {
+    // Without a verifier the prover would stall on a full channel: stop it as well.
+    log_error(library_.set, "start verifier thread fail: %s", error.what());
+    stop_threads();
+    return false;
+  }
+  return true;
+}
+
+void ProveWorker::update_job(const MiningInfo& job) { job_.update_job(job); }
+
+uint64_t ProveWorker::hash_count() const {
+  ThreadPools* pools = pools_.load();
+  return pools == nullptr ? 0 : prover_.hash_count(pools);
+}
+
+void ProveWorker::on_solution(void* user, uint64_t nonce, uint64_t target) {
+  auto* worker = static_cast<ProveWorker*>(user);
+  auto item = std::make_unique<WaitVerify>();
+  item->nonce = nonce;
+  item->target = target;
+  {
+    std::lock_guard lock(worker->epoch_mutex_);
+    item->text = worker->current_text_;
+  }
+  worker->channel_.push(std::move(item));
+}
+
+void ProveWorker::prover_loop() {
+  ThreadPools* pools = pools_.load();
+  // The job whose prove context could not be made, and when that was.
+  uint64_t failed_generation = 0;
+  int64_t failed_at_ms = 0;
+  while (!stop_.load()) {
+    const WorkerJob::Snapshot snapshot = job_.snapshot();
+    // Height 0 means there is no job.
+    const bool waiting_after_failure =
+        snapshot.generation == failed_generation && static_cast<int64_t>(now_ms()) - failed_at_ms < kRetryContextMs;
+    if (snapshot.job.height() == 0 || waiting_after_failure) {
+      sleep_ms(kNoJobPollMs);
+      continue;
+    }
+    ProveContext* running = nullptr;
+    {
+      std::lock_guard lock(epoch_mutex_);
+      running = prover_.create_prove_context(pools, snapshot.job.jobHex().c_str());
+      if (running != nullptr) current_text_ = snapshot.job.jobHex();
+    }
+    if (running == nullptr) {
+      log_error(library_.set, "create prove context fail, jobId: %u", static_cast<uint32_t>(snapshot.job.jobId()));
+      failed_generation = snapshot.generation;
+      failed_at_ms = static_cast<int64_t>(now_ms());
+      continue;
+    }
+    const ProverCalls& prover = prover_;
+    if (!job_.attach_running(snapshot.generation, [&prover, running] { prover.stop_proving(running); })) {
+      // A hand-over came in while the context was made: start on the newer job instead.
+      prover_.destroy_prove_context(running);
+      continue;
+    }
+    if (!stop_.load()) prover_.run_proving(running, snapshot.job.target(), 0, &ProveWorker::on_solution, this);
+    job_.detach_running();
+    prover_.destroy_prove_context(running);
+    if (!stop_.load() && job_.snapshot().generation == snapshot.generation) sleep_ms(kRetryAfterFailureMs);
+  }
+}
+
+void ProveWorker::verifier_loop() {
+  std::array<char, kProofBufferBytes> buffer{};
+  std::string cached_text;
+  ProveContext* cached = nullptr;
+  while (!stop_.load()) {
+    const std::unique_ptr<WaitVerify> item = channel_.pop();
+    if (item != nullptr) verify_one(*item, buffer.data(), cached_text, cached);
+  }
+  if (cached != nullptr) prover_.destroy_prove_context(cached);
+}
+
+void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached) {
+  {
+    std::lock_guard lock(epoch_mutex_);
+    // A record of an earlier job: its epoch may no longer be uploaded.
+    if (item.text != current_text_) return;
+    if (item.text != cached_text || cached == nullptr) {
+      if (cached != nullptr) prover_.destroy_prove_context(cached);
+      cached = prover_.create_prove_context(pools_.load(), item.text.c_str());
+      cached_text = cached != nullptr ? item.text : std::string();
+    }
+  }
+  if (cached == nullptr) {
+    log_error(library_.set, "create verify context fail, nonce: %llu", static_cast<unsigned long long>(item.nonce));
+    return;
+  }
+  // A failed proof writes nothing: the buffer must not still hold the previous solution.
+  std::memset(buffer, 0, kProofBufferBytes);
+  prover_.prove_nonce(cached, item.nonce, buffer);
+  if (buffer[0] == '\0') {
+    log_error(library_.set, "prove fail, nonce: %llu", static_cast<unsigned long long>(item.nonce));
+    return;
+  }
+  const int32_t result = prover_.verify_solution(verifier_, item.text.c_str(), buffer, item.target);
+  const WorkerJob::Snapshot snapshot = job_.snapshot();
+  if (result != 0) {
+    const int32_t height = snapshot.job.height();
+    log_error(library_.set, "verify fail, nonce: %llu target: %llu, result: %d epoch: %d(%d)",
+              static_cast<unsigned long long>(item.nonce), static_cast<unsigned long long>(item.target), result,
+              height & 0xFF, static_cast<int32_t>(static_cast<uint32_t>(height) >> 8));
+    return;
+  }
+  // The job id goes with the job copy; once the copy holds another payload, this solution
+  // would be sent under a job it does not belong to.
+  if (snapshot.job.jobHex() != item.text) {
+    log_notice(library_.set, "solution of a replaced job dropped, nonce: %llu",
+               static_cast<unsigned long long>(item.nonce));
+    return;
+  }
+  submit_(std::string(buffer), item.target, static_cast<uint32_t>(snapshot.job.jobId()), item.nonce);
+}
+
+}  // namespace zuro::host

@@ -1,0 +1,90 @@
+// The proving worker: keeps one prove loop running on the current job, re-proves on the CPU
+// every nonce the loop reports, verifies it and hands valid solutions to the submit callback.
+//
+// Threads: the prover thread runs the prove loop and restarts it on each hand-over; the
+// prover pool's threads report nonces into a bounded channel; the verifier thread takes them
+// one by one. The job copy is read whole under its lock (WorkerJob). Uploads of a job's epoch
+// to the GPU are serialised by one lock, and the verifier uploads only for the job the prover
+// thread runs, so running batches never see another job's epoch.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "host/job/mining_info.h"
+#include "host/job/worker_job.h"
+#include "host/library/pool_library.h"
+#include "host/worker/bounded_channel.h"
+#include "host/worker/prover_calls.h"
+
+namespace zuro::host {
+
+// A reported nonce waiting to be re-proved and verified.
+struct WaitVerify {
+  uint64_t nonce;
+  uint64_t target;   // the proof target the prove loop computed
+  std::string text;  // the payload text of the job the loop was running
+};
+
+inline constexpr size_t kWaitVerifyBound = 1024;
+
+// Null entries only wake the verifier thread.
+using WaitVerifyChannel = BoundedChannel<std::unique_ptr<WaitVerify>>;
+
+class ProveWorker {
+ public:
+  // Proof text, the proof target, the job id, the nonce.
+  using SubmitCallback =
+      std::function<void(const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce)>;
+
+  // create_worker: no handles yet, an empty job copy.
+  ProveWorker(const PoolLibrary& library, const ProverCalls& prover);
+  // The threads are asked to end and joined (the program itself never destroys its worker).
+  ~ProveWorker();
+  ProveWorker(const ProveWorker&) = delete;
+  ProveWorker& operator=(const ProveWorker&) = delete;
+
+  // start_worker: reads the tuning keys, sets up the prover and starts both threads. False,
+  // with a log line, when a prover handle cannot be had or a thread cannot be started.
+  bool start(SubmitCallback submit);
+
+  // The hand-over, on the pool library's thread; does not wait for proving to stop.
+  void update_job(const MiningInfo& job);
+
+  // Nonces tried so far; 0 before the prover pool exists.
+  uint64_t hash_count() const;
+
+  // For tests: the job copy and the channel.
+  WorkerJob::Snapshot job_snapshot() const { return job_.snapshot(); }
+  size_t queued() const { return channel_.size(); }
+
+ private:
+  static void on_solution(void* user, uint64_t nonce, uint64_t target);
+  void prover_loop();
+  void verifier_loop();
+  void verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached);
+  void stop_threads();
+
+  const PoolLibrary library_;
+  const ProverCalls& prover_;
+  VezozidContext* context_ = nullptr;
+  std::atomic<ThreadPools*> pools_{nullptr};
+  VerifyHandle* verifier_ = nullptr;
+  SubmitCallback submit_;
+  WorkerJob job_;
+  std::atomic<bool> stop_{false};
+  // Held while a prove context is created (its epoch goes to the GPU) and while the current
+  // text is read or changed.
+  std::mutex epoch_mutex_;
+  std::string current_text_;  // the payload text of the job the prove loop runs
+  WaitVerifyChannel channel_{kWaitVerifyBound};
+  std::thread prover_thread_;
+  std::thread verifier_thread_;
+};
+
+}  // namespace zuro::host

@@ -1,0 +1,201 @@
+// A scripted prover behind the prover interface's table, for running the worker's threads in
+// tests. One process-wide object (the table holds plain functions); each test resets it.
+//
+// A prove loop reports its script's nonces (those of its payload text) once, then waits until
+// it is stopped. prove_nonce writes a text naming the nonce unless the nonce is set to fail;
+// verify_solution answers the result set for the nonce (0 by default). Every epoch upload
+// (create_prove_context) is checked against the running loop's payload.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/worker/prover_calls.h"
+
+namespace zuro::host::testing {
+
+// What the fake's ProveContext handles point to.
+struct FakeProveContext {
+  std::string text;
+  std::atomic<bool> stop{false};
+};
+inline FakeProveContext* fake(ProveContext* pc) { return reinterpret_cast<FakeProveContext*>(pc); }
+
+struct Solution {
+  uint64_t nonce;
+  uint64_t target;
+};
+
+class FakeProver {
+ public:
+  static FakeProver& instance() {
+    static FakeProver prover;
+    return prover;
+  }
+
+  void reset() {
+    std::lock_guard lock(mutex_);
+    state_ = State{};
+  }
+
+  // Scripting.
+  void fail_pools() {
+    locked([](State& s) { s.pools_fail = true; });
+  }
+  void fail_verifier() {
+    locked([](State& s) { s.verifier_fail = true; });
+  }
+  void undecodable(const std::string& text) {
+    locked([&](State& s) { s.undecodable.insert(text); });
+  }
+  void script(const std::string& text, std::vector<Solution> solutions) {
+    locked([&](State& s) { s.scripts[text] = std::move(solutions); });
+  }
+  void fail_proof(uint64_t nonce) {
+    locked([&](State& s) { s.failing_proofs.insert(nonce); });
+  }
+  void verify_result(uint64_t nonce, int32_t result) {
+    locked([&](State& s) { s.results[nonce] = result; });
+  }
+
+  // Observations.
+  struct InitCall {
+    uint32_t parallel, batch;
+    int32_t affinity;
+    uint32_t threads;
+  };
+  std::vector<InitCall> init_calls() const { return copy(&State::init_calls); }
+  std::vector<std::string> uploads() const { return copy(&State::uploads); }
+  std::vector<std::string> runs() const { return copy(&State::runs); }
+  std::vector<uint64_t> proved() const { return copy(&State::proved); }
+  int foreign_uploads() const { return copy(&State::foreign_uploads); }
+  int live_contexts() const { return copy(&State::live_contexts); }
+
+  static std::string proof_text(uint64_t nonce) {
+    std::string text = "proof-" + std::to_string(nonce) + "-";
+    text.resize(274, 'p');
+    return text;
+  }
+
+  static const ProverCalls& calls() {
+    static const ProverCalls table{&capi_version,    &create_context,  &create_thread_pools,
+                                   &create_verifier, &init_context,    &create_prove_context,
+                                   &run_proving,     &stop_proving,    &destroy_prove_context,
+                                   &prove_nonce,     &verify_solution, &hash_count};
+    return table;
+  }
+
+ private:
+  struct State {
+    bool pools_fail = false;
+    bool verifier_fail = false;
+    std::set<std::string> undecodable;
+    std::map<std::string, std::vector<Solution>> scripts;
+    std::set<uint64_t> failing_proofs;
+    std::map<uint64_t, int32_t> results;
+    std::vector<InitCall> init_calls;
+    std::vector<std::string> uploads;
+    std::vector<std::string> runs;
+    std::vector<uint64_t> proved;
+    std::string running;  // payload of the running prove loop; empty when none runs
+    int foreign_uploads = 0;
+    int live_contexts = 0;
+    uint64_t hashes = 0;
+  };
+
+  template <typename F>
+  void locked(F f) {
+    std::lock_guard lock(mutex_);
+    f(state_);
+  }
+  template <typename T>
+  T copy(T State::*member) const {
+    std::lock_guard lock(mutex_);
+    return state_.*member;
+  }
+
+  static const char* capi_version() { return "fake prover 1.0"; }
+  static VezozidContext* create_context() { return reinterpret_cast<VezozidContext*>(0x10); }
+  static ThreadPools* create_thread_pools(VezozidContext*, const char*) {
+    std::lock_guard lock(instance().mutex_);
+    return instance().state_.pools_fail ? nullptr : reinterpret_cast<ThreadPools*>(0x20);
+  }
+  static VerifyHandle* create_verifier(VezozidContext*, const char*) {
+    std::lock_guard lock(instance().mutex_);
+    return instance().state_.verifier_fail ? nullptr : reinterpret_cast<VerifyHandle*>(0x30);
+  }
+  static int32_t init_context(VezozidContext*, uint32_t parallel, uint32_t batch, int32_t affinity, uint32_t threads) {
+    instance().locked([&](State& s) { s.init_calls.push_back({parallel, batch, affinity, threads}); });
+    return 0;
+  }
+  static ProveContext* create_prove_context(ThreadPools*, const char* text) {
+    FakeProver& self = instance();
+    std::lock_guard lock(self.mutex_);
+    State& s = self.state_;
+    s.uploads.push_back(text);
+    if (!s.running.empty() && s.running != text) ++s.foreign_uploads;
+    if (s.undecodable.count(text) != 0) return nullptr;
+    ++s.live_contexts;
+    auto* context = new FakeProveContext;
+    context->text = text;
+    return reinterpret_cast<ProveContext*>(context);
+  }
+  static void run_proving(ProveContext* pc, uint64_t, int32_t, SolutionCallback callback, void* user) {
+    FakeProver& self = instance();
+    std::vector<Solution> solutions;
+    {
+      std::lock_guard lock(self.mutex_);
+      self.state_.running = fake(pc)->text;
+      self.state_.runs.push_back(fake(pc)->text);
+      solutions = self.state_.scripts[fake(pc)->text];
+    }
+    for (const Solution& solution : solutions) {
+      {
+        std::lock_guard lock(self.mutex_);
+        ++self.state_.hashes;
+      }
+      callback(user, solution.nonce, solution.target);
+    }
+    while (!fake(pc)->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard lock(self.mutex_);
+    self.state_.running.clear();
+  }
+  static void stop_proving(ProveContext* pc) { fake(pc)->stop.store(true); }
+  static void destroy_prove_context(ProveContext* pc) {
+    instance().locked([](State& s) { --s.live_contexts; });
+    delete fake(pc);
+  }
+  static uint64_t prove_nonce(ProveContext*, uint64_t nonce, char* out) {
+    FakeProver& self = instance();
+    std::lock_guard lock(self.mutex_);
+    self.state_.proved.push_back(nonce);
+    if (self.state_.failing_proofs.count(nonce) != 0) return UINT64_MAX;
+    const std::string text = proof_text(nonce);
+    std::memcpy(out, text.data(), text.size());
+    return nonce;
+  }
+  static int32_t verify_solution(VerifyHandle*, const char*, const char* solution, uint64_t) {
+    FakeProver& self = instance();
+    std::lock_guard lock(self.mutex_);
+    const uint64_t nonce = std::stoull(std::string(solution).substr(6));
+    const auto found = self.state_.results.find(nonce);
+    return found == self.state_.results.end() ? 0 : found->second;
+  }
+  static uint64_t hash_count(ThreadPools*) {
+    std::lock_guard lock(instance().mutex_);
+    return instance().state_.hashes;
+  }
+
+  mutable std::mutex mutex_;
+  State state_;
+};
+
+}  // namespace zuro::host::testing

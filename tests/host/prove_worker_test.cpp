@@ -1,0 +1,279 @@
+// The proving worker against a scripted prover: its start-up, the path from a reported nonce
+// to a submission, hand-overs and the failures it must survive.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/fake_prover.h"
+#include "host/job/message_reader.h"
+#include "host/job_message_builder.h"
+#include "host/pool_library_double.h"
+#include "host/worker/prove_worker.h"
+#include "host/worker/worker_settings.h"
+
+namespace zuro::host {
+namespace {
+
+using testing::FakeProver;
+using testing::JobFields;
+using testing::PoolLibraryDouble;
+
+// Waits up to ten seconds for the condition.
+bool eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+
+MiningInfo job_with(int32_t job_id, uint8_t payload_byte, int32_t height = 0x201, uint64_t target = 7) {
+  JobFields fields;
+  fields.jobId = job_id;
+  fields.jobTag = static_cast<uint64_t>(job_id);
+  fields.height = height;
+  fields.target = target;
+  fields.payload = std::vector<uint8_t>(4, payload_byte);
+  const std::vector<uint8_t> bytes = testing::job_message(fields);
+  MessageReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  const auto job = parse_job(reader);
+  EXPECT_NE(job, nullptr);
+  return *job;
+}
+
+struct Submission {
+  std::string proof;
+  uint64_t target;
+  uint32_t job_id;
+  uint64_t nonce;
+};
+
+class ProveWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PoolLibraryDouble::instance().reset();
+    FakeProver::instance().reset();
+  }
+
+  ProveWorker::SubmitCallback recorder() {
+    return [this](const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce) {
+      std::lock_guard lock(mutex_);
+      submissions_.push_back({proof, target, job_id, nonce});
+    };
+  }
+  std::vector<Submission> submissions() {
+    std::lock_guard lock(mutex_);
+    return submissions_;
+  }
+  static std::vector<std::string> lines_of_kind(int32_t kind) {
+    std::vector<std::string> lines;
+    for (const auto& call : PoolLibraryDouble::instance().calls_of_kind(kind)) lines.push_back(call.text);
+    return lines;
+  }
+  static bool has_line(int32_t kind, const std::string& text) {
+    for (const auto& line : lines_of_kind(kind))
+      if (line == text) return true;
+    return false;
+  }
+
+  std::mutex mutex_;
+  std::vector<Submission> submissions_;
+};
+
+TEST_F(ProveWorkerTest, TuningKeysAreCombinedAsTheProverExpects) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> keys;
+    int32_t parallel, batch, threads, affinity, streams;
+  };
+  const Case cases[] = {
+      {{}, 16, 4, 0, 0, 1},
+      {{{"extraParams.taskParallel", "-3"}, {"extraParams.cpuAffinityStart", "-1"}}, 1, 4, 0, -1, 1},
+      {{{"extraParams.cpuAffinityStart", "2"}, {"extraParams.cpuAffinityStep", "2"}, {"extraParams.batch", "-5"}},
+       16,
+       -5,
+       0,
+       0x20002,
+       1},
+      {{{"extraParams.taskParallel", "3"}, {"extraParams.taskThreads", "6"}, {"extraParams.streamNums", "-2"}},
+       3,
+       4,
+       6,
+       0,
+       1},
+      {{{"extraParams.batch", "64"}, {"extraParams.streamNums", "5"}}, 16, 64, 0, 0, 5},
+  };
+  for (const Case& c : cases) {
+    PoolLibraryDouble::instance().reset();
+    for (const auto& [key, value] : c.keys) PoolLibraryDouble::instance().set_config(key, value);
+    const WorkerSettings settings = read_worker_settings(PoolLibraryDouble::library());
+    EXPECT_EQ(settings.parallel, c.parallel);
+    EXPECT_EQ(settings.batch, c.batch);
+    EXPECT_EQ(settings.threads, c.threads);
+    EXPECT_EQ(settings.affinity(), c.affinity);
+    EXPECT_EQ(settings.streams, c.streams);
+  }
+}
+
+TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
+  PoolLibraryDouble::instance().set_config("extraParams.cpuAffinityStart", "2");
+  PoolLibraryDouble::instance().set_config("extraParams.cpuAffinityStep", "2");
+  PoolLibraryDouble::instance().set_config("extraParams.taskThreads", "6");
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start(recorder()));
+  const auto notices = lines_of_kind(kSetKindNoticeLog);
+  ASSERT_GE(notices.size(), 5u);
+  EXPECT_EQ(notices[0], "Batch: 4");
+  EXPECT_EQ(notices[1], "Parallel: 16");
+  EXPECT_EQ(notices[2], "Thread: 6");
+  EXPECT_NE(notices[3].find("name=Zuro CPU layer"), std::string::npos) << notices[3];  // the GPU list
+  EXPECT_EQ(notices[4].rfind("Prover set up in ", 0), 0u) << notices[4];
+  const auto init = FakeProver::instance().init_calls();
+  ASSERT_EQ(init.size(), 1u);
+  EXPECT_EQ(init[0].parallel, 16u);
+  EXPECT_EQ(init[0].batch, 4u);
+  EXPECT_EQ(init[0].affinity, 0x20002);
+  EXPECT_EQ(init[0].threads, 6u);
+  const std::pair<const char*, const char*> environment[] = {
+      {"STREAM_NUMS", "1"}, {"CORE_COUNT", "4352"}, {"WINDOW_SIZE", "2"}, {"block_size", "64"}};
+  for (const auto& [name, value] : environment) {
+    ASSERT_NE(getenv(name), nullptr) << name;
+    EXPECT_STREQ(getenv(name), value) << name;
+  }
+}
+
+TEST_F(ProveWorkerTest, WithoutProverHandlesNothingStarts) {
+  struct Case {
+    std::function<void()> fail;
+    const char* error;
+  };
+  const Case cases[] = {
+      {[] { FakeProver::instance().fail_pools(); }, "create proving fail."},
+      {[] { FakeProver::instance().fail_verifier(); }, "create verifying fail."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.fail();
+    ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+    EXPECT_FALSE(worker.start(recorder()));
+    EXPECT_TRUE(has_line(kSetKindErrorLog, c.error));
+    EXPECT_TRUE(FakeProver::instance().init_calls().empty());
+    // Hand-overs still update the copy, but no thread takes the job.
+    worker.update_job(job_with(5, 0x11));
+    EXPECT_EQ(worker.job_snapshot().job.jobId(), 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(FakeProver::instance().uploads().empty());
+  }
+}
+
+TEST_F(ProveWorkerTest, OnlyReprovedAndVerifiedNoncesAreSubmitted) {
+  const MiningInfo job = job_with(9, 0xaa, 0x1203);
+  FakeProver::instance().script(job.jobHex(), {{1, 50}, {2, 60}, {3, 70}, {4, 80}});
+  FakeProver::instance().verify_result(2, 1);  // below the target on the CPU
+  FakeProver::instance().fail_proof(3);        // writes nothing
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start(recorder()));
+  worker.update_job(job);
+  ASSERT_TRUE(eventually([] { return FakeProver::instance().proved().size() == 4; }));
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 2; }));
+  const auto sent = submissions();
+  EXPECT_EQ(sent[0].nonce, 1u);
+  EXPECT_EQ(sent[0].proof, FakeProver::proof_text(1));
+  EXPECT_EQ(sent[0].target, 50u);
+  EXPECT_EQ(sent[0].job_id, 9u);
+  // Nonce 4 follows a failed proof: the buffer must not still hold nonce 2's text.
+  EXPECT_EQ(sent[1].nonce, 4u);
+  EXPECT_EQ(sent[1].proof, FakeProver::proof_text(4));
+  EXPECT_TRUE(has_line(kSetKindErrorLog, "verify fail, nonce: 2 target: 60, result: 1 epoch: 3(18)"));
+  EXPECT_TRUE(has_line(kSetKindErrorLog, "prove fail, nonce: 3"));
+  EXPECT_EQ(worker.hash_count(), 4u);
+}
+
+TEST_F(ProveWorkerTest, AHandOverRestartsTheLoopOnTheNewJob) {
+  const MiningInfo first = job_with(1, 0x01);
+  const MiningInfo second = job_with(2, 0x02);
+  FakeProver::instance().script(first.jobHex(), {{10, 100}});
+  FakeProver::instance().script(second.jobHex(), {{20, 200}, {21, 210}});
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start(recorder()));
+  worker.update_job(first);
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
+  worker.update_job(second);
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 3; }));
+  const auto sent = submissions();
+  EXPECT_EQ(sent[0].job_id, 1u);
+  EXPECT_EQ(sent[1].job_id, 2u);
+  EXPECT_EQ(sent[1].nonce, 20u);
+  EXPECT_EQ(sent[2].job_id, 2u);
+  EXPECT_EQ(FakeProver::instance().runs(), (std::vector<std::string>{first.jobHex(), second.jobHex()}));
+  // The verifier made its contexts only for the payload of the running loop.
+  EXPECT_EQ(FakeProver::instance().foreign_uploads(), 0);
+}
+
+TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start(recorder()));
+  // A height of 0 means no job.
+  worker.update_job(job_with(3, 0x33, 0));
+  const MiningInfo bad = job_with(4, 0x44);
+  FakeProver::instance().undecodable(bad.jobHex());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(FakeProver::instance().uploads().empty());
+  worker.update_job(bad);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // One attempt, not one per pass: the thread waits for the next job.
+  EXPECT_EQ(FakeProver::instance().uploads(), std::vector<std::string>{bad.jobHex()});
+  EXPECT_TRUE(FakeProver::instance().runs().empty());
+  EXPECT_TRUE(has_line(kSetKindErrorLog, "create prove context fail, jobId: 4"));
+  const MiningInfo good = job_with(5, 0x55);
+  FakeProver::instance().script(good.jobHex(), {{7, 70}});
+  worker.update_job(good);
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
+  EXPECT_EQ(submissions()[0].job_id, 5u);
+}
+
+TEST(BoundedChannel, SendersStallOnceTheBoundIsExceeded) {
+  BoundedChannel<int> channel(kWaitVerifyBound);
+  std::atomic<int> sent{0};
+  std::thread sender([&] {
+    for (int i = 0; i < 1026; ++i) {
+      channel.push(i);
+      sent.fetch_add(1);
+    }
+  });
+  // 1024 sends return; the 1025th is queued and waits for room; the 1026th waits its turn.
+  ASSERT_TRUE(eventually([&] { return channel.size() == 1025; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(sent.load(), 1024);
+  EXPECT_EQ(channel.size(), 1025u);
+  EXPECT_EQ(channel.pop(), 0);
+  ASSERT_TRUE(eventually([&] { return sent.load() == 1025 && channel.size() == 1025; }));
+  for (int i = 1; i <= 1025; ++i) EXPECT_EQ(channel.pop(), i);
+  sender.join();
+  EXPECT_EQ(sent.load(), 1026);
+  EXPECT_EQ(channel.size(), 0u);
+}
+
+TEST(BoundedChannel, ManySendersLoseNothing) {
+  BoundedChannel<int> channel(4);
+  constexpr int kSenders = 6;
+  constexpr int kEach = 500;
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s)
+    senders.emplace_back([&, s] {
+      for (int i = 0; i < kEach; ++i) channel.push(s * kEach + i);
+    });
+  std::vector<int> seen(kSenders * kEach, 0);
+  for (int i = 0; i < kSenders * kEach; ++i) ++seen[static_cast<size_t>(channel.pop())];
+  for (auto& sender : senders) sender.join();
+  for (int count : seen) EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace zuro::host
