@@ -44,7 +44,7 @@ bool JobFeeder::wait(int64_t seconds, uint64_t generation) {
 }
 
 void JobFeeder::run(PoolJobCallback callback, uint64_t generation) {
-  const JobList list = configured_jobs();
+  JobList list = configured_jobs();
   if (!list.error.empty()) {
     record_line("ERROR no jobs to deliver: " + list.error);
     return;
@@ -63,6 +63,14 @@ void JobFeeder::run(PoolJobCallback callback, uint64_t generation) {
     const std::vector<uint8_t> message = encode_job_message(job);
     callback(message.data(), static_cast<uint32_t>(message.size()));
     if (interval <= 0 || !wait(interval, generation)) return;
+    // The job file may have been edited meanwhile: its current jobs are the ones delivered.
+    // A file that no longer reads leaves the last good list in force.
+    JobList reread = configured_jobs();
+    if (reread.error.empty()) {
+      list = std::move(reread);
+    } else {
+      record_line("ERROR job file not read again, the previous jobs stay: " + reread.error);
+    }
     index = (index + 1) % list.jobs.size();
   }
 }

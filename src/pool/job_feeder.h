@@ -13,7 +13,8 @@ namespace zuro::pool {
 
 // One per process. start delivers the configured jobs on a thread of its own: the first at
 // once, then, when pool.jobIntervalSeconds is above 0, the next one every that many
-// seconds (cycling through the job file; the demo job under a new id each time).
+// seconds (cycling through the job file, read again before each delivery; the demo job under
+// a new id each time).
 class JobFeeder {
  public:
   static JobFeeder& instance();

@@ -91,7 +91,9 @@ class PoolJobDelivery : public ::testing::Test {
 // the delivery has ended before the configuration goes.
 class Subscription {
  public:
-  Subscription() { Set(1, reinterpret_cast<const void*>(&record_message), 1); }
+  explicit Subscription(PoolJobCallback callback = &record_message) {
+    Set(1, reinterpret_cast<const void*>(callback), 1);
+  }
   ~Subscription() { Set(1, nullptr, 1); }
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;
@@ -157,6 +159,67 @@ TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
     EXPECT_EQ(job.height, expected_heights[i]) << i;
     EXPECT_EQ(job.job_tag, static_cast<uint64_t>(expected_ids[i])) << i;
   }
+}
+
+// The job file as the callback leaves it after each delivery, and the job each delivery
+// must carry. Editing from inside the callback places every edit between two deliveries.
+struct JobFileEdit {
+  int32_t expected_id;
+  const char* text_after;  // nullptr: left as it is
+};
+
+struct EditPlan {
+  std::string path;
+  std::vector<JobFileEdit> steps;
+};
+
+EditPlan& edit_plan() {
+  static EditPlan plan;
+  return plan;
+}
+
+void record_and_edit(const void* message, uint32_t length) {
+  size_t delivered = 0;
+  {
+    std::lock_guard lock(received().mutex);
+    delivered = received().messages.size();
+  }
+  const auto& steps = edit_plan().steps;
+  if (delivered < steps.size() && steps[delivered].text_after != nullptr) {
+    // Written aside and renamed, as an editor would, so the file is never half written.
+    const std::string aside = edit_plan().path + ".new";
+    write_text_file(aside, steps[delivered].text_after);
+    std::filesystem::rename(aside, edit_plan().path);
+  }
+  record_message(message, length);
+}
+
+TEST_F(PoolJobDelivery, TheJobFileIsReadAgainBeforeEachDelivery) {
+  ScratchFolder folder;
+  const std::string jobs = folder.file("jobs.txt");
+  write_text_file(jobs, "21 500 0700aa\n");
+  edit_plan().path = jobs;
+  edit_plan().steps = {
+      {21, "22 600 0800bb\n23 700 0900cc\n"},
+      {23, "not a job\n"},      // the index moves on within the new list
+      {22, "24 800 0a00dd\n"},  // the broken file keeps the previous list
+      {24, nullptr},            // the index wraps to the shorter list's start
+  };
+  ScopedConfig config(folder, "pool.jobFile=" + jobs + "\npool.jobIntervalSeconds=1\n");
+  {
+    Subscription subscription(&record_and_edit);
+    wait_for_messages(edit_plan().steps.size());
+  }
+  const auto messages = wait_for_messages(0);
+  ASSERT_GE(messages.size(), edit_plan().steps.size());
+  for (size_t i = 0; i < edit_plan().steps.size(); ++i) {
+    EXPECT_EQ(read_message(messages[i]).job_id, edit_plan().steps[i].expected_id) << "delivery " << i + 1;
+  }
+  const std::string record = read_text_file(config.record_path());
+  EXPECT_NE(record.find("ERROR job file not read again, the previous jobs stay: " + jobs + ":1: expected"),
+            std::string::npos)
+      << record;
+  EXPECT_EQ(record.find("no jobs to deliver"), std::string::npos) << record;
 }
 
 TEST_F(PoolJobDelivery, AnIntervalGivesTheDemoJobNewIdsAndTags) {
