@@ -126,7 +126,7 @@ TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
   PoolLibraryDouble::instance().set_config("extraParams.cpuAffinityStep", "2");
   PoolLibraryDouble::instance().set_config("extraParams.taskThreads", "6");
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start(recorder()));
+  ASSERT_TRUE(worker.start_worker(recorder()));
   const auto notices = lines_of_kind(kSetKindNoticeLog);
   ASSERT_GE(notices.size(), 5u);
   EXPECT_EQ(notices[0], "Batch: 4");
@@ -161,7 +161,7 @@ TEST_F(ProveWorkerTest, WithoutProverHandlesNothingStarts) {
     SetUp();
     c.fail();
     ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-    EXPECT_FALSE(worker.start(recorder()));
+    EXPECT_FALSE(worker.start_worker(recorder()));
     EXPECT_TRUE(has_line(kSetKindErrorLog, c.error));
     EXPECT_TRUE(FakeProver::instance().init_calls().empty());
     // Hand-overs still update the copy, but no thread takes the job.
@@ -178,7 +178,7 @@ TEST_F(ProveWorkerTest, OnlyReprovedAndVerifiedNoncesAreSubmitted) {
   FakeProver::instance().verify_result(2, 1);  // below the target on the CPU
   FakeProver::instance().fail_proof(3);        // writes nothing
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start(recorder()));
+  ASSERT_TRUE(worker.start_worker(recorder()));
   worker.update_job(job);
   ASSERT_TRUE(eventually([] { return FakeProver::instance().proved().size() == 4; }));
   ASSERT_TRUE(eventually([&] { return submissions().size() == 2; }));
@@ -192,7 +192,7 @@ TEST_F(ProveWorkerTest, OnlyReprovedAndVerifiedNoncesAreSubmitted) {
   EXPECT_EQ(sent[1].proof, FakeProver::proof_text(4));
   EXPECT_TRUE(has_line(kSetKindErrorLog, "verify fail, nonce: 2 target: 60, result: 1 epoch: 3(18)"));
   EXPECT_TRUE(has_line(kSetKindErrorLog, "prove fail, nonce: 3"));
-  EXPECT_EQ(worker.hash_count(), 4u);
+  EXPECT_EQ(worker.worker_hash_count(), 4u);
 }
 
 TEST_F(ProveWorkerTest, AHandOverRestartsTheLoopOnTheNewJob) {
@@ -201,7 +201,7 @@ TEST_F(ProveWorkerTest, AHandOverRestartsTheLoopOnTheNewJob) {
   FakeProver::instance().script(first.jobHex(), {{10, 100}});
   FakeProver::instance().script(second.jobHex(), {{20, 200}, {21, 210}});
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start(recorder()));
+  ASSERT_TRUE(worker.start_worker(recorder()));
   worker.update_job(first);
   ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
   worker.update_job(second);
@@ -218,7 +218,7 @@ TEST_F(ProveWorkerTest, AHandOverRestartsTheLoopOnTheNewJob) {
 
 TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start(recorder()));
+  ASSERT_TRUE(worker.start_worker(recorder()));
   // A height of 0 means no job.
   worker.update_job(job_with(3, 0x33, 0));
   const MiningInfo bad = job_with(4, 0x44);

@@ -12,14 +12,14 @@ Miner::Miner(const PoolLibrary& library, PoolJobCallback job_callback, const Pro
 bool Miner::init() {
   // A pool library of another version has printed why; mining goes on without jobs.
   MinerBase::init();
-  log_info(library_.set, "Vezozid Version: %s", prover_.capi_version());
+  log_info(library_.set, "Vezozid Version: %s", library_version());
   log_info(library_.set, "Tool Version: %s", library_.version());
   speed_meter().sample(0);
-  worker_ = std::make_unique<ProveWorker>(library_, prover_);
+  worker_ = create_worker(library_, prover_);
   // A job that came before the worker existed is handed over now.
   intake_.connect_worker([worker = worker_.get()](const MiningInfo& job) { worker->update_job(job); });
   // A failed start has logged its reason; the supervision loop runs on regardless.
-  worker_->start([this](const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce) {
+  worker_->start_worker([this](const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce) {
     submit(proof, target, job_id, nonce);
   });
   return true;
@@ -27,7 +27,7 @@ bool Miner::init() {
 
 void Miner::tick() {
   ProveWorker* worker = worker_.get();
-  meter_tick_.tick([worker] { return worker == nullptr ? uint64_t{0} : worker->hash_count(); }, speed_meter());
+  meter_tick_.tick([worker] { return worker == nullptr ? uint64_t{0} : worker->worker_hash_count(); }, speed_meter());
 }
 
 void Miner::submit(const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce) {

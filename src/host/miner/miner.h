@@ -32,6 +32,8 @@ class Miner : public MinerBase {
   void submit(const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce);
 
   ProveWorker* worker() const { return worker_.get(); }
+  // The prover interface's version text.
+  const char* library_version() const { return prover_.capi_version(); }
 
  private:
   const ProverCalls& prover_;

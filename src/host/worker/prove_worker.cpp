@@ -42,7 +42,7 @@ void ProveWorker::stop_threads() {
   if (verifier_thread_.joinable()) verifier_thread_.join();
 }
 
-bool ProveWorker::start(SubmitCallback submit) {
+bool ProveWorker::start_worker(SubmitCallback submit) {
   const WorkerSettings settings = read_worker_settings(library_);
   log_notice(library_.set, "Batch: %d", settings.batch);
   log_notice(library_.set, "Parallel: %d", settings.parallel);
@@ -108,7 +108,7 @@ bool ProveWorker::start(SubmitCallback submit) {
 
 void ProveWorker::update_job(const MiningInfo& job) { job_.update_job(job); }
 
-uint64_t ProveWorker::hash_count() const {
+uint64_t ProveWorker::worker_hash_count() const {
   ThreadPools* pools = pools_.load();
   return pools == nullptr ? 0 : prover_.hash_count(pools);
 }
@@ -214,6 +214,10 @@ void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& 
     return;
   }
   submit_(std::string(buffer), item.target, static_cast<uint32_t>(snapshot.job.jobId()), item.nonce);
+}
+
+std::unique_ptr<ProveWorker> create_worker(const PoolLibrary& library, const ProverCalls& prover) {
+  return std::make_unique<ProveWorker>(library, prover);
 }
 
 }  // namespace zuro::host

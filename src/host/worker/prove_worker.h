@@ -42,22 +42,22 @@ class ProveWorker {
   using SubmitCallback =
       std::function<void(const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce)>;
 
-  // create_worker: no handles yet, an empty job copy.
+  // No handles yet, an empty job copy (see create_worker).
   ProveWorker(const PoolLibrary& library, const ProverCalls& prover);
   // The threads are asked to end and joined (the program itself never destroys its worker).
   ~ProveWorker();
   ProveWorker(const ProveWorker&) = delete;
   ProveWorker& operator=(const ProveWorker&) = delete;
 
-  // start_worker: reads the tuning keys, sets up the prover and starts both threads. False,
+  // Reads the tuning keys, sets up the prover and starts both threads. False,
   // with a log line, when a prover handle cannot be had or a thread cannot be started.
-  bool start(SubmitCallback submit);
+  bool start_worker(SubmitCallback submit);
 
   // The hand-over, on the pool library's thread; does not wait for proving to stop.
   void update_job(const MiningInfo& job);
 
   // Nonces tried so far; 0 before the prover pool exists.
-  uint64_t hash_count() const;
+  uint64_t worker_hash_count() const;
 
   // For tests: the job copy and the channel.
   WorkerJob::Snapshot job_snapshot() const { return job_.snapshot(); }
@@ -86,5 +86,8 @@ class ProveWorker {
   std::thread prover_thread_;
   std::thread verifier_thread_;
 };
+
+// A worker with its own channel, not started.
+std::unique_ptr<ProveWorker> create_worker(const PoolLibrary& library, const ProverCalls& prover);
 
 }  // namespace zuro::host
