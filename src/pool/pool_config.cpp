@@ -15,8 +15,8 @@ struct DefaultEntry {
 
 // Values chosen so that the miner runs on the CPU layer of a shared machine: a small
 // number of stream slots, no pinning, and batches large enough that the per-batch work
-// (launches, the fold on the host) is a small part of each nonce's cost. Keys not listed here read as missing, which the
-// miner answers with its own defaults.
+// (launches, the fold on the host) is a small part of each nonce's cost. Keys not listed
+// here read as missing, which the miner answers with its own defaults.
 constexpr DefaultEntry kDefaults[] = {
     {"minerName", "zuro-stand-in"},
     {"extraParams.taskParallel", "2"},
