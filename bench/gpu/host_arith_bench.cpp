@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "field/fq.h"
 #include "gpu/host/fp384_add.h"
@@ -11,6 +12,7 @@
 #include "gpu/host/fp384_mont.h"
 #include "gpu/host/host_fp_inverse.h"
 #include "gpu/host/host_fq_constants.h"
+#include "gpu/host/host_normalize.h"
 #include "gpu/host/host_points.h"
 #include "support/gmp_oracle.h"
 
@@ -106,6 +108,25 @@ void BM_JacobianDouble(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JacobianDouble);
+
+// The normalisation job of the table precomputation: 2048 points (one base's multiples, the
+// first at infinity) to affine form, one inversion per point or one for the whole job.
+template <void (*Normalize)(const gpu::host_xyzz_t*, gpu::host_affine_t*, std::size_t)>
+void BM_NormalizeJob(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::vector<gpu::host_xyzz_t> in(2048);
+  for (auto& p : in)
+    p = {host_of(testing::random_fq(rng)), host_of(testing::random_fq(rng)), host_of(testing::random_fq(rng)),
+         host_of(testing::random_fq(rng))};
+  in[0].ZZ = in[0].ZZZ = gpu::host_fp_t{};
+  std::vector<gpu::host_affine_t> out(in.size());
+  for (auto _ : state) {
+    Normalize(in.data(), out.data(), in.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_NormalizeJob<gpu::xyzz_to_affine_each>)->Name("BM_NormalizeJobEach")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NormalizeJob<gpu::xyzz_to_affine_batch>)->Name("BM_NormalizeJobBatch")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zuro

@@ -1,24 +1,20 @@
 // The table of multiples: the device computes the 2048 multiples of 256 bases at a time in
 // extended Jacobian form, the device's host pool turns them into affine form (one constant-time
-// inversion per point), and the result goes to its place in the table.
+// inversion per base's 2048 points), and the result goes to its place in the table.
 #include "gpu/backend/bases_precompute.h"
-
-#include <cstring>
 
 #include "gpu/backend/cuda_stream.h"
 #include "gpu/backend/device_buffer.h"
 #include "gpu/backend/gpu_context.h"
 #include "gpu/backend/pinned_buffer.h"
-#include "gpu/host/fp384_mont.h"
-#include "gpu/host/host_fp_inverse.h"
-#include "gpu/host/host_fq_constants.h"
+#include "gpu/host/host_normalize.h"
 #include "gpu/host/host_point_layouts.h"
 #include "gpu/kernels/msm_kernels.h"
 
 namespace zuro::gpu {
 namespace {
 
-static_assert(sizeof(host_xyzz_t) == sizeof(xyzz_t) && sizeof(affine_t) == 2 * sizeof(host_fp_t));
+static_assert(sizeof(host_xyzz_t) == sizeof(xyzz_t) && sizeof(host_affine_t) == sizeof(affine_t));
 
 // Waits for the stream before the temporaries are released, also when an error passes: work
 // queued before the failing call may still use them. Errors are ignored here.
@@ -68,18 +64,7 @@ void ChunkCompletion::take_tokens(std::size_t count) {
 }
 
 void normalize_points(const xyzz_t* in, affine_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    host_xyzz_t p;
-    std::memcpy(&p, &in[i], sizeof p);
-    host_fp_t x, y, t;
-    fp_inverse_ct(&y, 1, &p.ZZZ);                                      // 1 / ZZZ, 0 for infinity
-    fp384_mont_mul(t.words, y.words, p.ZZ.words, kHostQ, kHostQNinv);  // ZZ / ZZZ
-    fp384_mont_square(x.words, t.words, kHostQ, kHostQNinv);           // ZZ^2 / ZZZ^2 = 1 / ZZ
-    fp384_mont_mul(x.words, x.words, p.X.words, kHostQ, kHostQNinv);
-    fp384_mont_mul(y.words, y.words, p.Y.words, kHostQ, kHostQNinv);
-    std::memcpy(&out[i].x, &x, sizeof x);
-    std::memcpy(&out[i].y, &y, sizeof y);
-  }
+  xyzz_to_affine_batch(reinterpret_cast<const host_xyzz_t*>(in), reinterpret_cast<host_affine_t*>(out), count);
 }
 
 void normalize_chunk_job(uint64_t s, affine_t* h_affine, const xyzz_t* h_xyzz, ChunkCompletion& completion) {

@@ -28,8 +28,8 @@ struct ChunkCompletion {
   void take_tokens(std::size_t count);
 };
 
-// out[i] = the affine form of in[i] for `count` points, (0, 0) for infinity, in constant time:
-// one inversion of ZZZ per point gives both denominators, since ZZ^3 = ZZZ^2.
+// out[i] = the affine form of in[i] for `count` points, (0, 0) for infinity, in constant time,
+// with one inversion for all of them (xyzz_to_affine_batch). ZZZ below q; out must not overlap in.
 void normalize_points(const xyzz_t* in, affine_t* out, std::size_t count);
 
 // The job of one base: normalises h_xyzz[s .. s + 2048) into h_affine, then pushes a token.

@@ -13,6 +13,7 @@
 #include "gpu/host/fp384_mont.h"
 #include "gpu/host/host_fp_inverse.h"
 #include "gpu/host/host_fq_constants.h"
+#include "gpu/host/host_normalize.h"
 
 using namespace zuro::gpu;
 
@@ -51,6 +52,22 @@ int main() {
   host_fp_t in, out;
   for (int i = 0; i < 6; ++i) in.words[i] = x[i];
   fp_inverse_ct(&out, 1, &in);
+
+  // Normalisation of a few points, whether each is at infinity secret too: ZZZ is x, y or 0
+  // through selects on undefined bits, X, Y and ZZ are all undefined.
+  host_xyzz_t points[5];
+  host_affine_t affine[5];
+  for (int k = 0; k < 5; ++k) {
+    const uint64_t keep = 0 - ((wide[k] >> 7) & 1);  // undefined mask
+    for (int i = 0; i < 6; ++i) {
+      points[k].X.words[i] = y[i];
+      points[k].Y.words[i] = x[i];
+      points[k].ZZ.words[i] = (k % 2 ? x : y)[i];
+      points[k].ZZZ.words[i] = (k % 2 ? y : x)[i] & keep;
+    }
+  }
+  xyzz_to_affine_batch(points, affine, 5);
+  xyzz_to_affine_each(points, affine, 5);
 
   // Only the fact that the run ended is printed; the values stay unread.
   VALGRIND_MAKE_MEM_DEFINED(&acc, sizeof(acc));
