@@ -95,6 +95,17 @@ constexpr FqWide<A * B> fq_mul_wide(const FqLazy<A>& a, const FqLazy<B>& b) {
   return {mont::mul_wide<FqConfig>(a.limbs, b.limbs)};
 }
 
+// The Montgomery product a b R^-1 mod q of two unreduced operands, fully reduced: with
+// A B <= 64 the interleaved product ends below a b / 2^384 + q < 2q (q < 2^377), so the
+// single final subtraction of a reduced product still makes it canonical.
+template <unsigned A, unsigned B>
+constexpr Fq fq_mul_lazy(const FqLazy<A>& a, const FqLazy<B>& b) {
+  static_assert(A * B <= 64);
+  Fq r{a.limbs};
+  mont::mul_assign(r, Fq{b.limbs});
+  return r;
+}
+
 template <unsigned K1, unsigned K2>
 constexpr FqWide<K1 + K2> fq_wide_add(const FqWide<K1>& a, const FqWide<K2>& b) {
   FqWide<K1 + K2> r;
