@@ -95,17 +95,6 @@ constexpr FqWide<A * B> fq_mul_wide(const FqLazy<A>& a, const FqLazy<B>& b) {
   return {mont::mul_wide<FqConfig>(a.limbs, b.limbs)};
 }
 
-// The Montgomery product a b R^-1 mod q of two unreduced operands, fully reduced: with
-// A B <= 64 the interleaved product ends below a b / 2^384 + q < 2q (q < 2^377), so the
-// single final subtraction of a reduced product still makes it canonical.
-template <unsigned A, unsigned B>
-constexpr Fq fq_mul_lazy(const FqLazy<A>& a, const FqLazy<B>& b) {
-  static_assert(A * B <= 64);
-  Fq r{a.limbs};
-  mont::mul_assign(r, Fq{b.limbs});
-  return r;
-}
-
 template <unsigned K1, unsigned K2>
 constexpr FqWide<K1 + K2> fq_wide_add(const FqWide<K1>& a, const FqWide<K2>& b) {
   FqWide<K1 + K2> r;
@@ -205,6 +194,24 @@ constexpr Fq fq_minus_five_times(const Fq& x) {
   FqLazy<5> t = fq_lazy_minus_five(x);
   mont::reduce_below_multiple<FqConfig, 8>(t.limbs);
   return Fq{t.limbs};
+}
+
+// The Montgomery product a b R^-1 mod q of two unreduced operands, fully reduced and in
+// constant time. With A B <= 64 the interleaved product ends below a b / 2^384 + q < 2q
+// (q < 2^377), so one masked subtraction of q makes it canonical; the portable form is the
+// wide product and its reduction.
+template <unsigned A, unsigned B>
+constexpr Fq fq_mul_lazy(const FqLazy<A>& a, const FqLazy<B>& b) {
+  static_assert(A * B <= 64);
+#ifdef ZURO_FIELD_X86_ADX
+  if (!std::is_constant_evaluated()) {
+    Fq r;
+    mont::x86_adx::mul<mont::StaticModulus<FqConfig>>(r.limbs.data(), a.limbs.data(), b.limbs.data());
+    mont::subtract_if_not_below<FqConfig, 1>(r.limbs);
+    return r;
+  }
+#endif
+  return fq_reduce(fq_mul_wide(a, b));
 }
 
 }  // namespace zuro
