@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <random>
 
 #include "field/fq12.h"
@@ -35,6 +36,25 @@ void BM_Fq2Square(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Fq2Square);
+
+// The yardsticks for the two above: an Fq2 square costs about two base-field products and
+// an Fq2 product about three, so these run two and three independent Fq products on the
+// same kind of operands.
+template <int kProducts>
+void independent_fq_products(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  std::array<Fq, kProducts> a;
+  for (auto& x : a) x = testing::random_fq(rng);
+  const Fq b = testing::random_fq(rng);
+  for (auto _ : state) {
+    for (auto& x : a) fq_mul_assign(x, b);
+    benchmark::DoNotOptimize(a);
+  }
+}
+void BM_FqMulTwoIndependent(benchmark::State& state) { independent_fq_products<2>(state); }
+BENCHMARK(BM_FqMulTwoIndependent);
+void BM_FqMulThreeIndependent(benchmark::State& state) { independent_fq_products<3>(state); }
+BENCHMARK(BM_FqMulThreeIndependent);
 
 void BM_Fq6Mul(benchmark::State& state) {
   std::mt19937_64 rng(1);

@@ -140,7 +140,18 @@ inline void fq2_mul_assign(Fq2& a, const Fq2& b) {
   a.c0 = c0;
 }
 
-constexpr void fq2_square_in_place(Fq2& a) { a = fq2_reduce(fq2_square_wide(a)); }
+// The same two products as fq2_square_wide, each reduced in its own Montgomery product:
+// m = (a0 + a1)(a0 - 5 a1) from unreduced operands (at most 2q and 6q) and w = 2 a0 a1,
+// independent of each other; then c0 = m + 2 w and c1 = w.
+constexpr void fq2_square_in_place(Fq2& a) {
+  const FqLazy<1> a0 = fq_lazy(a.c0);
+  const Fq m = fq_mul_lazy(fq_lazy_add(a0, fq_lazy(a.c1)), fq_lazy_add(a0, fq_lazy_minus_five(a.c1)));
+  const Fq w = fq_mul_lazy(fq_lazy_add(a0, a0), fq_lazy(a.c1));
+  Fq c0 = w;
+  mont::double_in_place(c0);
+  mont::add_assign(c0, m);
+  a = Fq2{c0, w};
+}
 
 inline Fq2 fq2_square(Fq2 a) {
   fq2_square_in_place(a);

@@ -196,4 +196,22 @@ constexpr Fq fq_minus_five_times(const Fq& x) {
   return Fq{t.limbs};
 }
 
+// The Montgomery product a b R^-1 mod q of two unreduced operands, fully reduced and in
+// constant time. With A B <= 64 the interleaved product ends below a b / 2^384 + q < 2q
+// (q < 2^377), so one masked subtraction of q makes it canonical; the portable form is the
+// wide product and its reduction.
+template <unsigned A, unsigned B>
+constexpr Fq fq_mul_lazy(const FqLazy<A>& a, const FqLazy<B>& b) {
+  static_assert(A * B <= 64);
+#ifdef ZURO_FIELD_X86_ADX
+  if (!std::is_constant_evaluated()) {
+    Fq r;
+    mont::x86_adx::mul<mont::StaticModulus<FqConfig>>(r.limbs.data(), a.limbs.data(), b.limbs.data());
+    mont::subtract_if_not_below<FqConfig, 1>(r.limbs);
+    return r;
+  }
+#endif
+  return fq_reduce(fq_mul_wide(a, b));
+}
+
 }  // namespace zuro

@@ -1,6 +1,9 @@
 // Fq2 = Fq[u]/(u^2 + 5): known answers, laws on random values and the reference vectors.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/test_rng.h"
 #include "support/tower_samples.h"
 #include "support/tower_vectors.h"
@@ -80,6 +83,74 @@ TEST(Fq2Laws, RandomValues) {
     fq2_add_assign(a_plus_a, a);
     ASSERT_EQ(twice, a_plus_a);
     ASSERT_TRUE(fully_reduced(lhs) && fully_reduced(twice));
+  }
+}
+
+// Raw Montgomery products of unreduced operands against GMP: a b 2^-384 mod q, fully
+// reduced, at the largest operands each bound allows and below them.
+template <unsigned A, unsigned B>
+void check_lazy_products(TestRng& rng) {
+  const mpz_class r_inv = inverse_mod_q(mpz_class(1) << 384);
+  auto lazy_of = [](const mpz_class& v) { return from_mpz<6>(v).limbs; };
+  auto random_below = [&rng](const mpz_class& bound) {
+    mpz_class v = 0;
+    for (int i = 0; i < 6; ++i) v = (v << 64) + mpz_class(static_cast<unsigned long>(rng()));
+    return mpz_class(v % bound);
+  };
+  const mpz_class max_a = A * q - 1, max_b = B * q - 1;
+  std::vector<std::pair<mpz_class, mpz_class>> operands = {
+      {max_a, max_b}, {max_a, 0}, {0, max_b}, {max_a, 1}, {1, max_b}, {A * q - q, B * q - q}, {q, q}};
+  for (int i = 0; i < 50; ++i) operands.emplace_back(random_below(A * q), random_below(B * q));
+  for (const auto& [x, y] : operands) {
+    const Fq got = fq_mul_lazy(FqLazy<A>{lazy_of(x)}, FqLazy<B>{lazy_of(y)});
+    const mpz_class expected = mpz_class(x * y * r_inv) % q;
+    ASSERT_EQ(to_mpz(Uint384{got.limbs}), expected) << A << "q x " << B << "q: " << x << " * " << y;
+  }
+}
+
+TEST(Fq2LazyProducts, MontgomeryProductOfUnreducedOperands) {
+  TestRng rng = test_rng();
+  check_lazy_products<1, 1>(rng);
+  check_lazy_products<2, 6>(rng);  // the operands of the squaring
+  check_lazy_products<2, 2>(rng);
+  check_lazy_products<8, 8>(rng);
+  check_lazy_products<1, 64>(rng);
+  check_lazy_products<64, 1>(rng);
+}
+
+// The squaring against the lazily reduced wide form it replaced, the general product and
+// GMP (c0 = x0^2 - 5 x1^2, c1 = 2 x0 x1), on every pair of edge coordinates and at random.
+TEST(Fq2LazyProducts, SquareMatchesWideFormAndOracle) {
+  TestRng rng = test_rng();
+  // Coordinates by their limbs (the Montgomery forms the lazy sums see): the largest, the
+  // smallest, halves and fifths of q, one bit below the top of the lazy sums' range.
+  const mpz_class edges[] = {0,
+                             1,
+                             2,
+                             5,
+                             q - 1,
+                             q - 2,
+                             q - 5,
+                             (q - 1) / 2,
+                             (q + 1) / 2,
+                             (q + 4) / 5,
+                             (q - 1) / 5,
+                             (mpz_class(1) << 376) - 1,
+                             mpz_class(1) << 376,
+                             (mpz_class(1) << 192) - 1};
+  auto coordinate = [](const mpz_class& limbs) { return Fq{from_mpz<6>(limbs).limbs}; };
+  std::vector<Fq2> inputs;
+  for (const auto& x0 : edges)
+    for (const auto& x1 : edges) inputs.push_back(Fq2{coordinate(x0), coordinate(x1)});
+  for (int i = 0; i < 300; ++i) inputs.push_back(random_fq2(rng));
+  for (const Fq2& a : inputs) {
+    const mpz_class x0 = value_of(a.c0), x1 = value_of(a.c1);
+    const Fq2 got = fq2_square(a);
+    ASSERT_EQ(got, fq2_reduce(fq2_square_wide(a))) << x0 << " + " << x1 << " u";
+    ASSERT_EQ(got, fq2_mul(a, a)) << x0 << " + " << x1 << " u";
+    const mpz_class c0 = ((x0 * x0 - 5 * x1 * x1) % q + q) % q, c1 = (2 * x0 * x1) % q;
+    ASSERT_EQ(got, fq2_of(c0, c1)) << x0 << " + " << x1 << " u";
+    ASSERT_TRUE(fully_reduced(got));
   }
 }
 
