@@ -44,8 +44,8 @@ using fq_lanes8::Fq8;
 
 // Additions a := a + b of distinct x, neither at infinity, eight at a time: lane i of group g
 // takes the (8g + i)-th such pair, so every lane runs its own chain of the shared-inversion
-// trick. The rest (equal x, infinity, the last pairs short of a group) runs the scalar
-// chain of curve/batch_add.h; all chains share one inversion. The sums are those of the
+// trick. The rest (equal x, infinity, and everything in batches of very few pairs) runs the
+// scalar chain of curve/batch_add.h; all chains share one inversion. The sums are those of the
 // scalar code: affine coordinates are unique and every value leaves fully reduced.
 class LaneBatch {
  public:
@@ -66,10 +66,20 @@ class LaneBatch {
   }
 
   void run() {
-    // Pairs short of a full group join the scalar chain; the lane pairs' b is then written
-    // by nothing else, as in the scalar code for distinct x.
-    const std::size_t groups = lane_a_.size() / 8;
-    for (std::size_t k = groups * 8; k < lane_a_.size(); ++k) add_scalar_pair(lane_a_[k], lane_b_[k]);
+    // A last, partial group is filled up with repeats of its first pair: the repeats compute
+    // and store the same bytes again. With very few pairs, the scalar chain alone is cheaper
+    // than combining the lanes' products for the inversion.
+    std::size_t groups = lane_a_.size() / 8;
+    const std::size_t rest = lane_a_.size() % 8;
+    if (rest != 0 && lane_a_.size() >= kMinLanePairs) {
+      for (std::size_t k = rest; k < 8; ++k) {
+        lane_a_.push_back(lane_a_[8 * groups]);
+        lane_b_.push_back(lane_b_[8 * groups]);
+      }
+      ++groups;
+    } else {
+      for (std::size_t k = 8 * groups; k < lane_a_.size(); ++k) add_scalar_pair(lane_a_[k], lane_b_[k]);
+    }
     Fq acc = kFqOne;
     for (std::size_t k = 0; k < scalar_a_.size(); ++k)
       g1_batch_add_accumulate(*scalar_a_[k], *scalar_b_[k], kFqHalf, acc);
@@ -85,6 +95,8 @@ class LaneBatch {
   }
 
  private:
+  static constexpr std::size_t kMinLanePairs = 6;
+
   void add_scalar_pair(G1Affine* a, G1Affine* b) {
     scalar_a_.push_back(a);
     scalar_b_.push_back(b);

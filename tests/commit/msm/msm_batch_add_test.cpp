@@ -69,6 +69,8 @@ const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       {0, {}},
       {1, {}},
+      {5, {}},
+      {6, {}},
       {7, {}},
       {8, {}},
       {9, {}},
@@ -80,6 +82,7 @@ const std::vector<Case>& cases() {
       {8, {{0, Special::kDoubling}}},
       {8, {{7, Special::kOpposite}}},
       {9, {{8, Special::kFirstAtInfinity}}},
+      {14, {{13, Special::kDoubling}, {2, Special::kOpposite}}},
       {16, {{7, Special::kSecondAtInfinity}, {8, Special::kDoubling}}},
       {24, {{9, Special::kDoubling}, {10, Special::kOpposite}, {13, Special::kBothAtInfinity}, {15, Special::kCopy}}},
       {17, {{0, Special::kCopy}, {3, Special::kCopy}, {16, Special::kCopy}}},
