@@ -1,8 +1,11 @@
 #include "commit/msm/msm_batch_add.h"
 
+#include <vector>
+
 #include "base/invariant_stop.h"
 #include "curve/batch_add.h"
 #include "field/fq.h"
+#include "field/fq_lanes8.h"
 
 namespace zuro {
 namespace {
@@ -19,17 +22,222 @@ Fq inverse_of_batch_product(const Fq& acc) {
   return *inv;
 }
 
-}  // namespace
+void check_in_place_pairs(std::span<G1Affine> points, std::span<const BatchAddPair> pairs) {
+  for (const auto& pair : pairs) {
+    if (pair.first >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.first);
+    if (pair.second >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.second);
+    if (pair.first == pair.second) stop_on_broken_invariant("batched affine addition: a pair names one point twice");
+  }
+}
 
-void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPair> pairs,
-                     std::vector<G1Affine>& points, std::vector<G1Affine>& scratch) {
-  const std::size_t n = pairs.size();
-  if (n == 0) return;
+void check_write_pairs(std::span<const G1Affine> bases, std::span<const BatchAddPair> pairs) {
   for (const auto& pair : pairs) {
     if (pair.first >= bases.size()) stop_on_index_out_of_bounds(bases.size(), pair.first);
     if (pair.second != kCopyPoint && pair.second >= bases.size())
       stop_on_index_out_of_bounds(bases.size(), pair.second);
   }
+}
+
+#ifdef ZURO_FIELD_FQ_LANES8
+
+using fq_lanes8::Fq8;
+
+// Additions a := a + b of distinct x, neither at infinity, eight at a time: lane i of group g
+// takes the (8g + i)-th such pair, so every lane runs its own chain of the shared-inversion
+// trick. The rest (equal x, infinity, and everything in batches of very few pairs) runs the
+// scalar chain of curve/batch_add.h; all chains share one inversion. The sums are those of the
+// scalar code: affine coordinates are unique and every value leaves fully reduced.
+class LaneBatch {
+ public:
+  void clear() {
+    lane_a_.clear();
+    lane_b_.clear();
+    scalar_a_.clear();
+    scalar_b_.clear();
+  }
+  // a := a + b once run() is called; b is left as the scalar code leaves it.
+  void add_pair(G1Affine& a, G1Affine& b) {
+    if (a.infinity || b.infinity || a.x == b.x) {
+      add_scalar_pair(&a, &b);
+    } else {
+      lane_a_.push_back(&a);
+      lane_b_.push_back(&b);
+    }
+  }
+
+  void run() {
+    // A last, partial group is filled up with repeats of its first pair: the repeats compute
+    // and store the same bytes again. With very few pairs, the scalar chain alone is cheaper
+    // than combining the lanes' products for the inversion.
+    std::size_t groups = lane_a_.size() / 8;
+    const std::size_t rest = lane_a_.size() % 8;
+    if (rest != 0 && lane_a_.size() >= kMinLanePairs) {
+      for (std::size_t k = rest; k < 8; ++k) {
+        lane_a_.push_back(lane_a_[8 * groups]);
+        lane_b_.push_back(lane_b_[8 * groups]);
+      }
+      ++groups;
+    } else {
+      for (std::size_t k = 8 * groups; k < lane_a_.size(); ++k) add_scalar_pair(lane_a_[k], lane_b_[k]);
+    }
+    Fq acc = kFqOne;
+    for (std::size_t k = 0; k < scalar_a_.size(); ++k)
+      g1_batch_add_accumulate(*scalar_a_[k], *scalar_b_[k], kFqHalf, acc);
+    Fq inv;
+    if (groups == 0) {
+      inv = inverse_of_batch_product(acc);
+    } else {
+      accumulate_lanes(groups);
+      inv = invert_with_lanes(acc);
+    }
+    for (std::size_t k = scalar_a_.size(); k-- > 0;) g1_batch_add_finish(*scalar_a_[k], *scalar_b_[k], inv);
+    if (groups > 0) finish_lanes(groups);
+  }
+
+ private:
+  static constexpr std::size_t kMinLanePairs = 6;
+
+  void add_scalar_pair(G1Affine* a, G1Affine* b) {
+    scalar_a_.push_back(a);
+    scalar_b_.push_back(b);
+  }
+
+  // Per group: (ya - yb) times the lane's earlier product, xa - xb, and b's coordinates.
+  struct Group {
+    Fq8 dy_acc, dx, bx, by;
+  };
+
+  static Fq8 gather(G1Affine* const* p, bool y) {
+    const Fq* c[8];
+    for (int i = 0; i < 8; ++i) c[i] = y ? &p[i]->y : &p[i]->x;
+    return fq_lanes8::load(c);
+  }
+
+  void accumulate_lanes(std::size_t groups) {
+    groups_.resize(groups);
+    acc8_ = fq_lanes8::broadcast(kFqOne);
+    for (std::size_t g = 0; g < groups; ++g) {
+      G1Affine* const* a = &lane_a_[8 * g];
+      G1Affine* const* b = &lane_b_[8 * g];
+      Group& grp = groups_[g];
+      grp.bx = gather(b, false);
+      grp.by = gather(b, true);
+      grp.dx = fq_lanes8::sub(gather(a, false), grp.bx);
+      grp.dy_acc = fq_lanes8::mul(fq_lanes8::sub(gather(a, true), grp.by), acc8_);
+      acc8_ = fq_lanes8::mul(acc8_, grp.dx);
+    }
+  }
+
+  // One inversion for the scalar chain's product and the eight lane products; leaves the
+  // lanes' inverses in acc8_ and returns the scalar chain's.
+  Fq invert_with_lanes(const Fq& scalar_acc) {
+    Fq v[9];
+    fq_lanes8::store(v, acc8_);
+    v[8] = scalar_acc;
+    Fq prefix[9];
+    prefix[0] = v[0];
+    for (int i = 1; i < 9; ++i) prefix[i] = fq_mul(prefix[i - 1], v[i]);
+    Fq inv = inverse_of_batch_product(prefix[8]);
+    Fq out[9];
+    for (int i = 8; i > 0; --i) {
+      out[i] = fq_mul(inv, prefix[i - 1]);
+      fq_mul_assign(inv, v[i]);
+    }
+    out[0] = inv;
+    acc8_ = fq_lanes8::load(out);
+    return out[8];
+  }
+
+  void finish_lanes(std::size_t groups) {
+    Fq8 inv = acc8_;
+    for (std::size_t g = groups; g-- > 0;) {
+      const Group& grp = groups_[g];
+      const Fq8 lambda = fq_lanes8::mul(grp.dy_acc, inv);
+      inv = fq_lanes8::mul(inv, grp.dx);
+      // xa + xb = dx + 2 xb.
+      const Fq8 s = fq_lanes8::add(fq_lanes8::dbl(grp.bx), grp.dx);
+      const Fq8 x = fq_lanes8::sub(fq_lanes8::square(lambda), s);
+      const Fq8 y = fq_lanes8::sub(fq_lanes8::mul(fq_lanes8::sub(grp.bx, x), lambda), grp.by);
+      Fq* px[8];
+      Fq* py[8];
+      for (int i = 0; i < 8; ++i) {
+        px[i] = &lane_a_[8 * g + i]->x;
+        py[i] = &lane_a_[8 * g + i]->y;
+      }
+      fq_lanes8::store(px, x);
+      fq_lanes8::store(py, y);
+    }
+  }
+
+  std::vector<G1Affine*> lane_a_;
+  std::vector<G1Affine*> lane_b_;
+  std::vector<G1Affine*> scalar_a_;
+  std::vector<G1Affine*> scalar_b_;
+  std::vector<Group> groups_;
+  Fq8 acc8_;
+};
+
+LaneBatch& lane_batch() {
+  thread_local LaneBatch batch;
+  batch.clear();
+  return batch;
+}
+
+#endif
+
+}  // namespace
+
+#ifdef ZURO_FIELD_FQ_LANES8
+
+void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPair> pairs,
+                     std::vector<G1Affine>& points, std::vector<G1Affine>& scratch) {
+  const std::size_t n = pairs.size();
+  if (n == 0) return;
+  check_write_pairs(bases, pairs);
+  const std::size_t start = points.size();
+  points.resize(start + n);
+  // The b's go to scratch, as the scalar chain may rewrite them; reserved first so that the
+  // pointers into it stay put.
+  scratch.clear();
+  scratch.reserve(n);
+  LaneBatch& batch = lane_batch();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n) {
+      prefetch_point(&bases[pairs[i + 1].first]);
+      if (pairs[i + 1].second != kCopyPoint) prefetch_point(&bases[pairs[i + 1].second]);
+    }
+    G1Affine& a = points[start + i];
+    a = bases[pairs[i].first];
+    if (pairs[i].second == kCopyPoint) continue;
+    scratch.push_back(bases[pairs[i].second]);
+    batch.add_pair(a, scratch.back());
+  }
+  batch.run();
+  scratch.clear();
+}
+
+void batch_add_in_place(std::span<G1Affine> points, std::span<const BatchAddPair> pairs) {
+  const std::size_t n = pairs.size();
+  if (n == 0) return;
+  check_in_place_pairs(points, pairs);
+  LaneBatch& batch = lane_batch();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n) {
+      prefetch_point(&points[pairs[i + 1].first]);
+      prefetch_point(&points[pairs[i + 1].second]);
+    }
+    batch.add_pair(points[pairs[i].first], points[pairs[i].second]);
+  }
+  batch.run();
+}
+
+#else
+
+void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPair> pairs,
+                     std::vector<G1Affine>& points, std::vector<G1Affine>& scratch) {
+  const std::size_t n = pairs.size();
+  if (n == 0) return;
+  check_write_pairs(bases, pairs);
   const std::size_t start = points.size();
   scratch.clear();
   Fq acc = kFqOne;
@@ -56,11 +264,7 @@ void batch_add_write(std::span<const G1Affine> bases, std::span<const BatchAddPa
 void batch_add_in_place(std::span<G1Affine> points, std::span<const BatchAddPair> pairs) {
   const std::size_t n = pairs.size();
   if (n == 0) return;
-  for (const auto& pair : pairs) {
-    if (pair.first >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.first);
-    if (pair.second >= points.size()) stop_on_index_out_of_bounds(points.size(), pair.second);
-    if (pair.first == pair.second) stop_on_broken_invariant("batched affine addition: a pair names one point twice");
-  }
+  check_in_place_pairs(points, pairs);
   Fq acc = kFqOne;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + 1 < n) {
@@ -78,5 +282,7 @@ void batch_add_in_place(std::span<G1Affine> points, std::span<const BatchAddPair
     g1_batch_add_finish(points[pairs[i].first], points[pairs[i].second], inv);
   }
 }
+
+#endif
 
 }  // namespace zuro
