@@ -1,6 +1,11 @@
 #include "gpu/kernels/msm_kernels.h"
 #include "gpu/kernels/xyzz_arith.h"
 
+#ifndef __CUDACC__
+#include "field/fq_lanes8.h"
+#include "gpu/kernels/msm_multi_host.h"
+#endif
+
 namespace {
 
 // The table is far larger than any cache and every entry read lands somewhere else in it, on a
@@ -19,7 +24,155 @@ __device__ __forceinline__ void prefetch_entry([[maybe_unused]] const affine_t* 
 #endif
 }
 
+// The sum of thread tau's share of the window's entries.
+__device__ __forceinline__ xyzz_t thread_sum(const affine_t* table, const uint16_t* window, uint32_t tau,
+                                             uint32_t threads) {
+  xyzz_t acc;
+  acc.X = fp_t::zero();
+  acc.Y = fp_t::zero();
+  xyzz_set_infinity(acc);
+  for (uint32_t i = tau; i < kMsmScalarsPerNonce; i += threads) {
+    prefetch_entry(table, window, i + kPrefetchAhead * threads);
+    const uint32_t d = window[i];
+    if (d == 0) continue;
+    xyzz_add_mixed(acc, table[uint64_t{i} * kMsmMultiples + d]);
+  }
+  return acc;
+}
+
 }  // namespace
+
+#ifndef __CUDACC__
+namespace zuro::msm_multi_host {
+
+void thread_sums_scalar(const affine_t* table, const uint16_t* window, uint32_t threads, xyzz_t* row) {
+  for (uint32_t tau = 0; tau < threads; ++tau) row[tau] = thread_sum(table, window, tau, threads);
+}
+
+#ifdef ZURO_FIELD_FQ_LANES8
+namespace {
+
+namespace lanes = fq_lanes8;
+
+// fp_t holds the bytes of Fq, so the lanes read and write the kernel's points in place.
+const Fq* host(const fp_t& a) { return reinterpret_cast<const Fq*>(&a); }
+Fq* host(fp_t& a) { return reinterpret_cast<Fq*>(&a); }
+
+// Eight xyzz points, lane l from point l.
+struct Xyzz8 {
+  lanes::Fq8 X, Y, ZZZ, ZZ;
+};
+
+Xyzz8 load_points(xyzz_t* const p[8]) {
+  const Fq *x[8], *y[8], *zzz[8], *zz[8];
+  for (int l = 0; l < 8; ++l) {
+    x[l] = host(p[l]->X);
+    y[l] = host(p[l]->Y);
+    zzz[l] = host(p[l]->ZZZ);
+    zz[l] = host(p[l]->ZZ);
+  }
+  return Xyzz8{lanes::load(x), lanes::load(y), lanes::load(zzz), lanes::load(zz)};
+}
+
+void store_points(xyzz_t* const p[8], const Xyzz8& v) {
+  Fq *x[8], *y[8], *zzz[8], *zz[8];
+  for (int l = 0; l < 8; ++l) {
+    x[l] = host(p[l]->X);
+    y[l] = host(p[l]->Y);
+    zzz[l] = host(p[l]->ZZZ);
+    zz[l] = host(p[l]->ZZ);
+  }
+  lanes::store(x, v.X);
+  lanes::store(y, v.Y);
+  lanes::store(zzz, v.ZZZ);
+  lanes::store(zz, v.ZZ);
+}
+
+// (0, 0), read by the lanes that add nothing in a step.
+const affine_t kNoEntry{fp_t::zero(), fp_t::zero()};
+
+// Threads tau0 .. tau0 + 7 of thread_sum, one per lane. A step adds each lane's entry by
+// madd-2008-s as xyzz_add_mixed does; lanes with digit 0, a (0, 0) entry or no scalar left
+// keep their sum, and lanes at infinity take the entry, both by selects. A lane whose sum
+// has the entry's x (doubling or cancellation, rare) is redone by xyzz_add_mixed itself.
+void thread_sums8(const affine_t* table, const uint16_t* window, uint32_t threads, uint32_t tau0, xyzz_t* row) {
+  const lanes::Fq8 zero = lanes::broadcast(*host(fp_t::zero()));
+  const lanes::Fq8 one = lanes::broadcast(*host(fp_t::one()));
+  Xyzz8 acc{zero, zero, zero, zero};
+  for (uint32_t i0 = tau0; i0 < kMsmScalarsPerNonce; i0 += threads) {
+    const affine_t* entry[8];
+    __mmask8 keep = 0;
+    for (uint32_t l = 0; l < 8; ++l) {
+      const uint32_t i = i0 + l;
+      prefetch_entry(table, window, i + kPrefetchAhead * threads);
+      const uint32_t d = i < kMsmScalarsPerNonce ? window[i] : 0;
+      entry[l] = d == 0 ? &kNoEntry : table + uint64_t{i} * kMsmMultiples + d;
+      if (d == 0) keep |= static_cast<__mmask8>(1u << l);
+    }
+    if (keep == 0xff) continue;
+    const Fq *xp[8], *yp[8];
+    for (int l = 0; l < 8; ++l) {
+      xp[l] = host(entry[l]->x);
+      yp[l] = host(entry[l]->y);
+    }
+    const lanes::Fq8 x = lanes::load(xp);
+    const lanes::Fq8 y = lanes::load(yp);
+    keep |= lanes::is_zero(x) & lanes::is_zero(y);
+    const __mmask8 at_infinity = lanes::is_zero(acc.ZZ) & lanes::is_zero(acc.ZZZ);
+
+    const lanes::Fq8 D = lanes::sub(lanes::mul(x, acc.ZZ), acc.X);
+    const lanes::Fq8 R = lanes::sub(lanes::mul(y, acc.ZZZ), acc.Y);
+    const __mmask8 same_x = lanes::is_zero(D) & static_cast<__mmask8>(~(keep | at_infinity));
+    const lanes::Fq8 PP = lanes::square(D);
+    const lanes::Fq8 PPP = lanes::mul(D, PP);
+    const lanes::Fq8 Q = lanes::mul(acc.X, PP);
+    const lanes::Fq8 X3 = lanes::sub(lanes::sub(lanes::square(R), PPP), lanes::add(Q, Q));
+    const lanes::Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub(Q, X3)), lanes::mul(acc.Y, PPP));
+    const lanes::Fq8 ZZ3 = lanes::mul(acc.ZZ, PP);
+    const lanes::Fq8 ZZZ3 = lanes::mul(acc.ZZZ, PPP);
+
+    Xyzz8 next;
+    next.X = lanes::select(keep, lanes::select(at_infinity, X3, x), acc.X);
+    next.Y = lanes::select(keep, lanes::select(at_infinity, Y3, y), acc.Y);
+    next.ZZZ = lanes::select(keep, lanes::select(at_infinity, ZZZ3, one), acc.ZZZ);
+    next.ZZ = lanes::select(keep, lanes::select(at_infinity, ZZ3, one), acc.ZZ);
+    if (same_x != 0) {
+      xyzz_t before[8], after[8];
+      xyzz_t *b[8], *a[8];
+      for (int l = 0; l < 8; ++l) {
+        b[l] = &before[l];
+        a[l] = &after[l];
+      }
+      store_points(b, acc);
+      store_points(a, next);
+      for (int l = 0; l < 8; ++l) {
+        if ((same_x >> l) & 1) {
+          xyzz_add_mixed(before[l], *entry[l]);
+          after[l] = before[l];
+        }
+      }
+      next = load_points(a);
+    }
+    acc = next;
+  }
+  xyzz_t* out[8];
+  for (uint32_t l = 0; l < 8; ++l) out[l] = row + tau0 + l;
+  store_points(out, acc);
+}
+
+}  // namespace
+#endif
+
+void thread_sums(const affine_t* table, const uint16_t* window, uint32_t threads, xyzz_t* row) {
+  uint32_t tau = 0;
+#ifdef ZURO_FIELD_FQ_LANES8
+  for (; tau + 8 <= threads; tau += 8) thread_sums8(table, window, threads, tau, row);
+#endif
+  for (; tau < threads; ++tau) row[tau] = thread_sum(table, window, tau, threads);
+}
+
+}  // namespace zuro::msm_multi_host
+#endif
 
 // Block (j, p) sums window j of nonce p: every thread adds its share of the table entries
 // into its own accumulator, then the block combines the accumulators pairwise in shared
@@ -31,19 +184,11 @@ __global__ void msm_multi(const affine_t* table, const uint16_t* digits, xyzz_t 
   const uint32_t threads = blockDim.x;
   const uint16_t* window = digits + (uint64_t{gridDim.y} * j + p) * kMsmScalarsPerNonce;
 
-  ZURO_FOR_EACH_BLOCK_THREAD(tau) {
-    xyzz_t acc;
-    acc.X = fp_t::zero();
-    acc.Y = fp_t::zero();
-    xyzz_set_infinity(acc);
-    for (uint32_t i = tau; i < kMsmScalarsPerNonce; i += threads) {
-      prefetch_entry(table, window, i + kPrefetchAhead * threads);
-      const uint32_t d = window[i];
-      if (d == 0) continue;
-      xyzz_add_mixed(acc, table[uint64_t{i} * kMsmMultiples + d]);
-    }
-    row[tau] = acc;
-  }
+#ifdef __CUDACC__
+  ZURO_FOR_EACH_BLOCK_THREAD(tau) { row[tau] = thread_sum(table, window, tau, threads); }
+#else
+  zuro::msm_multi_host::thread_sums(table, window, threads, row);
+#endif
 
   // A partner beyond the block (only possible when the thread count is not a power of two)
   // is skipped rather than read from outside the row.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gpu/kernels/msm_kernels.h"
+#include "gpu/kernels/msm_multi_host.h"
 #include "gpu/kernels/msm_test_support.h"
 #include "support/msm_oracle.h"
 #include "support/test_rng.h"
@@ -250,6 +251,128 @@ TEST(MsmMulti, AnyThreadCountGivesTheSameSum) {
   for (unsigned threads : {1u, 2u, 32u, 128u, 256u, 96u, 100u}) {
     SCOPED_TRACE(threads);
     EXPECT_EQ(to_g1(single_window(entries, threads)), g1_to_affine(expected));
+  }
+}
+
+// The CPU layer runs the first phase eight threads at a time on the field lanes; those sums
+// must be the bytes of the per-thread loop, whatever the digits and thread count.
+struct LanePattern {
+  const char* name;
+  unsigned zero_in;      // a digit is 0 with odds 1 / zero_in (0: never at random)
+  bool zero_runs;        // and runs of up to 300 zero digits
+  bool forced_specials;  // every third thread starts with doublings and cancellations
+};
+
+// Thread tau's k-th scalar is tau + k·threads.
+std::size_t scalar_of(unsigned tau, unsigned k, unsigned threads) { return tau + std::size_t{k} * threads; }
+
+void fill_lane_pattern(const LanePattern& pattern, unsigned threads, std::mt19937_64& rng, LazyTable& table,
+                       Digits& digits) {
+  // A small pool of points, negatives and the order-three point among them, so that sums
+  // also meet entries equal or opposite to themselves by chance.
+  std::vector<G1Affine> pool;
+  for (int c = 0; c < 12; ++c) {
+    pool.push_back(random_g1(rng));
+    pool.push_back(g1_affine_neg(pool.back()));
+  }
+  pool.push_back(order_three_point());
+
+  std::size_t run_end = 0;
+  for (std::size_t i = 0; i < kScalars; ++i) {
+    if (pattern.zero_runs && i >= run_end && rng() % 8 == 0) run_end = i + 1 + rng() % 300;
+    if (i < run_end) continue;
+    if (pattern.zero_in != 0 && rng() % pattern.zero_in == 0) continue;
+    const auto d = static_cast<uint16_t>(1 + rng() % (kMultiples - 1));
+    digits.at(0, 0, i) = d;
+    // One non-zero digit in eight reads an entry left as (0, 0), which adds nothing.
+    if (rng() % 8 != 0) table.set(i, d, pool[rng() % pool.size()]);
+  }
+
+  if (!pattern.forced_specials) return;
+  // From step tau % 5 on (earlier steps zero, so the sum starts at infinity): p, p (the
+  // doubling of a fresh sum), q, -(2p + q) (back to infinity), r (a fresh start), r, 2r (the
+  // doubling of a sum in other coordinates), -4r (infinity again); then the random digits.
+  for (unsigned tau = 0; tau < threads; tau += 3) {
+    const G1Affine p = random_g1(rng), q = random_g1(rng), r = random_g1(rng);
+    const std::vector<G1Affine> script = {
+        p, p, q, g1_affine_neg(g1_add(g1_times(p, 2), q)), r, r, g1_times(r, 2), g1_affine_neg(g1_times(r, 4))};
+    const unsigned start = tau % 5;
+    for (unsigned k = 0; k < start + script.size(); ++k) {
+      const std::size_t i = scalar_of(tau, k, threads);
+      if (i >= kScalars) break;
+      if (k < start) {
+        digits.at(0, 0, i) = 0;
+        continue;
+      }
+      const auto d = static_cast<uint16_t>(1 + rng() % (kMultiples - 1));
+      digits.at(0, 0, i) = d;
+      table.set(i, d, script[k - start]);
+    }
+  }
+}
+
+TEST(MsmMultiLanes, ThreadSumsAreTheBytesOfThePerThreadLoop) {
+  const LanePattern patterns[] = {
+      {"random digits, a quarter of them zero", 4, false, false},
+      {"runs of zero digits", 3, true, false},
+      {"mostly zero digits", 0, true, false},
+      {"doublings and returns to infinity", 4, false, true},
+      {"doublings and returns to infinity among runs of zeros", 2, true, true},
+  };
+  auto rng = test_rng();
+  for (const LanePattern& pattern : patterns) {
+    for (unsigned threads : {1u, 7u, 8u, 9u, 64u, 100u, 128u, 256u}) {
+      SCOPED_TRACE(::testing::Message() << pattern.name << ", " << threads << " threads");
+      LazyTable table;
+      Digits digits(1);
+      fill_lane_pattern(pattern, threads, rng, table, digits);
+      std::vector<xyzz_t> lanes(threads, unwritten()), scalar(threads, unwritten());
+      msm_multi_host::thread_sums(table.data(), digits.values.data(), threads, lanes.data());
+      msm_multi_host::thread_sums_scalar(table.data(), digits.values.data(), threads, scalar.data());
+      unsigned finite = 0;
+      for (unsigned tau = 0; tau < threads; ++tau) {
+        EXPECT_TRUE(same_bytes(lanes[tau], scalar[tau])) << "thread " << tau;
+        finite += is_infinity(scalar[tau]) ? 0 : 1;
+      }
+      EXPECT_GT(finite, 0u);  // the comparison is not between empty sums only
+    }
+  }
+}
+
+TEST(MsmMultiLanes, ForcedSpecialsTakeTheirBranches) {
+  // The scripted sequence really doubles and cancels: a thread running only the script
+  // (8 steps, nothing after) ends at infinity, and one stopped after the first doubling of
+  // a fresh sum holds 2p with ZZ = (2y)^2, in every lane position of a group of eight.
+  auto rng = test_rng();
+  const G1Affine p = random_g1(rng), q = random_g1(rng), r = random_g1(rng);
+  const std::vector<G1Affine> script = {
+      p, p, q, g1_affine_neg(g1_add(g1_times(p, 2), q)), r, r, g1_times(r, 2), g1_affine_neg(g1_times(r, 4))};
+  const mpz_class q_mod = fq_modulus();
+  const mpz_class two_y = 2 * value_of(p.y) % q_mod;
+  constexpr unsigned kThreads = 16;
+  for (unsigned steps : {2u, 4u, 6u, 8u}) {
+    SCOPED_TRACE(steps);
+    LazyTable table;
+    Digits digits(1);
+    for (unsigned tau = 0; tau < kThreads; ++tau)
+      for (unsigned k = 0; k < steps; ++k) {
+        const std::size_t i = scalar_of(tau, k, kThreads);
+        digits.at(0, 0, i) = static_cast<uint16_t>(k + 1);
+        table.set(i, static_cast<uint16_t>(k + 1), script[k]);
+      }
+    std::vector<xyzz_t> sums(kThreads, unwritten());
+    msm_multi_host::thread_sums(table.data(), digits.values.data(), kThreads, sums.data());
+    for (unsigned tau = 0; tau < kThreads; ++tau) {
+      SCOPED_TRACE(tau);
+      if (steps == 2) {
+        EXPECT_EQ(to_g1(sums[tau]), g1_times(p, 2));
+        EXPECT_EQ(to_fq(sums[tau].ZZ), fq_of(two_y * two_y % q_mod));
+      } else if (steps == 6) {
+        EXPECT_EQ(to_g1(sums[tau]), g1_times(r, 2));
+      } else {
+        EXPECT_TRUE(is_infinity(sums[tau]));
+      }
+    }
   }
 }
 
