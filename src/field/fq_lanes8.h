@@ -24,19 +24,17 @@
 #include <cstdint>
 
 #include "field/fq.h"
+#include "field/lanes52.h"
 
 namespace zuro::fq_lanes8 {
 
-inline constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
-inline constexpr uint64_t kMask20 = (uint64_t{1} << 20) - 1;
+using lanes52::bits52;
+using lanes52::kMask52;
+using lanes52::sar;
+using lanes52::shl;
+using lanes52::shr;
 
-// Bits [offset, offset + 52) of a 384-bit integer, bits beyond 384 read as zero.
-constexpr uint64_t bits52(const std::array<uint64_t, 6>& x, int offset) {
-  const int word = offset / 64, shift = offset % 64;
-  uint64_t v = word < 6 ? x[word] >> shift : 0;
-  if (shift != 0 && word + 1 < 6) v |= x[word + 1] << (64 - shift);
-  return v & kMask52;
-}
+inline constexpr uint64_t kMask20 = (uint64_t{1} << 20) - 1;
 
 inline constexpr std::array<uint64_t, 8> kModulus52 = {bits52(kFqModulus.limbs, 0),   bits52(kFqModulus.limbs, 52),
                                                        bits52(kFqModulus.limbs, 104), bits52(kFqModulus.limbs, 156),
@@ -47,23 +45,6 @@ inline constexpr uint64_t kInv52 = mont::kInv<FqConfig> & kMask52;
 static_assert(((kInv52 * kModulus52[0]) & kMask52) == kMask52);  // q * (-q^-1) = -1
 // q < 2^377: the top limb has 13 bits, which the bounds below rely on.
 static_assert(kModulus52[7] < (uint64_t{1} << 13));
-
-// Shifts of every lane by a constant, as vector-extension operators: GCC 12's shift
-// intrinsics pass an undefined operand that its own warnings then flag.
-using U64x8 = uint64_t __attribute__((vector_size(64)));
-using I64x8 = int64_t __attribute__((vector_size(64)));
-template <int N>
-inline __m512i shr(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<U64x8>(x) >> N);
-}
-template <int N>
-inline __m512i shl(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<U64x8>(x) << N);
-}
-template <int N>
-inline __m512i sar(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<I64x8>(x) >> N);
-}
 
 // Eight elements, limb k of lane i in l[k][i].
 struct Fq8 {

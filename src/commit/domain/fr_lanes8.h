@@ -18,20 +18,15 @@
 #include <cstdint>
 
 #include "field/fr.h"
+#include "field/lanes52.h"
 
 namespace zuro::lanes8 {
 
-inline constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
-
-// Bits [offset, offset + 52) of a 256-bit integer, bits beyond 256 read as zero; a negative
-// offset shifts zeros in at the bottom.
-constexpr uint64_t bits52(const std::array<uint64_t, 4>& x, int offset) {
-  if (offset < 0) return (x[0] << -offset) & kMask52;
-  const int word = offset / 64, shift = offset % 64;
-  uint64_t v = word < 4 ? x[word] >> shift : 0;
-  if (shift != 0 && word + 1 < 4) v |= x[word + 1] << (64 - shift);
-  return v & kMask52;
-}
+using lanes52::bits52;
+using lanes52::kMask52;
+using lanes52::sar;
+using lanes52::shl;
+using lanes52::shr;
 
 inline constexpr std::array<uint64_t, 5> kModulus52 = {bits52(kFrModulus.limbs, 0), bits52(kFrModulus.limbs, 52),
                                                        bits52(kFrModulus.limbs, 104), bits52(kFrModulus.limbs, 156),
@@ -39,23 +34,6 @@ inline constexpr std::array<uint64_t, 5> kModulus52 = {bits52(kFrModulus.limbs, 
 // -r^-1 mod 2^52.
 inline constexpr uint64_t kInv52 = mont::kInv<FrConfig> & kMask52;
 static_assert(((kInv52 * kModulus52[0]) & kMask52) == kMask52);  // r * (-r^-1) = -1
-
-// Shifts of every lane by a constant, as vector-extension operators: GCC 12's shift
-// intrinsics pass an undefined operand that its own warnings then flag.
-using U64x8 = uint64_t __attribute__((vector_size(64)));
-using I64x8 = int64_t __attribute__((vector_size(64)));
-template <int N>
-inline __m512i shr(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<U64x8>(x) >> N);
-}
-template <int N>
-inline __m512i shl(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<U64x8>(x) << N);
-}
-template <int N>
-inline __m512i sar(__m512i x) {
-  return reinterpret_cast<__m512i>(reinterpret_cast<I64x8>(x) >> N);
-}
 
 // Eight elements, limb k of lane i in l[k][i].
 struct Fr8 {

@@ -10,6 +10,7 @@
 #include "host/job/job_intake.h"
 #include "host/job/mining_info.h"
 #include "host/library/pool_library.h"
+#include "host/miner/report_schedule.h"
 
 namespace zuro::host {
 
@@ -45,7 +46,7 @@ class MinerBase {
   // tick. Never returns.
   [[noreturn]] void run_loop();
   // One pass of it at the given wall-clock second.
-  void supervise(class ReportSchedule& schedule, int64_t now_seconds);
+  void supervise(ReportSchedule& schedule, int64_t now_seconds);
 
   const std::string& public_key_pem() const { return publicKeyPem_; }
 
