@@ -5,6 +5,7 @@
 #include "base/invariant_stop.h"
 #include "commit/msm/bucket_entry.h"
 #include "commit/msm/msm_batch_add.h"
+#include "commit/msm/msm_bucket_sum.h"
 
 namespace zuro {
 namespace {
@@ -102,22 +103,16 @@ std::size_t later_pass(std::span<G1Affine> points, std::span<BucketEntry> entrie
   return written;
 }
 
-// sum over b of (b + 1) * bucket b, by a running sum from the top bucket down.
+// sum over b of (b + 1) * bucket b.
 G1Projective running_bucket_sum(std::span<const G1Affine> points, std::span<const BucketEntry> entries,
                                 uint32_t num_buckets) {
-  std::vector<uint32_t> bucket_point(num_buckets, kNoPoint);
+  std::vector<const G1Affine*> bucket_point(num_buckets, nullptr);
   for (const auto& e : entries) {
     if (e.bucket >= num_buckets || e.index >= points.size())
       stop_on_broken_invariant("MSM window: a final entry names no bucket or no point");
-    bucket_point[e.bucket] = e.index;
+    bucket_point[e.bucket] = &points[e.index];
   }
-  G1Projective res = g1_zero();
-  G1Projective running = g1_zero();
-  for (uint32_t i = num_buckets; i-- > 0;) {
-    if (bucket_point[i] != kNoPoint) g1_add_assign_mixed(running, points[bucket_point[i]]);
-    g1_add_assign(res, running);
-  }
-  return res;
+  return bucket_sum(bucket_point);
 }
 
 }  // namespace
