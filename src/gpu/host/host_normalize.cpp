@@ -100,17 +100,22 @@ void xyzz_to_affine_lanes(const host_xyzz_t* in, host_affine_t* out, std::size_t
   const lanes::Fq8 one8 = lanes::broadcast(*as_fq(one));
   const lanes::Fq8 zero8 = lanes::broadcast(Fq{});
 
-  // prefix[g] = the lane-wise product of the denominators of groups 0 .. g. Kept per CPU
-  // thread: a job is one base's multiples, and the pool runs thousands of them.
-  thread_local std::vector<lanes::Fq8> prefix;
-  if (prefix.size() < group_count) prefix.resize(group_count);
-  auto denominators = [&](std::size_t g) {
-    const lanes::Fq8 zzz = groups.load(g, &host_xyzz_t::ZZZ);
-    return lanes::select(lanes::is_zero(zzz), zzz, one8);
-  };
+  // prefix[g] = the lane-wise product of the denominators of groups 0 .. g, and the
+  // denominators themselves for the walk back. Kept per CPU thread: a job is one base's
+  // multiples, and the pool runs thousands of them.
+  thread_local std::vector<lanes::Fq8> prefix, denominator;
+  thread_local std::vector<__mmask8> at_infinity;
+  if (prefix.size() < group_count) {
+    prefix.resize(group_count);
+    denominator.resize(group_count);
+    at_infinity.resize(group_count);
+  }
   lanes::Fq8 acc = one8;
   for (std::size_t g = 0; g < group_count; ++g) {
-    acc = lanes::mul(acc, denominators(g));
+    const lanes::Fq8 zzz = groups.load(g, &host_xyzz_t::ZZZ);
+    at_infinity[g] = lanes::is_zero(zzz);
+    denominator[g] = lanes::select(at_infinity[g], zzz, one8);
+    acc = lanes::mul(acc, denominator[g]);
     prefix[g] = acc;
   }
 
@@ -139,14 +144,12 @@ void xyzz_to_affine_lanes(const host_xyzz_t* in, host_affine_t* out, std::size_t
 
   // Walking back, inv8 = 1 / prefix[g] on entry to group g.
   for (std::size_t g = group_count; g-- > 0;) {
-    const lanes::Fq8 zzz = groups.load(g, &host_xyzz_t::ZZZ);
-    const __mmask8 at_infinity = lanes::is_zero(zzz);
     lanes::Fq8 y = inv8;
     if (g > 0) {
       y = lanes::mul(inv8, prefix[g - 1]);
-      inv8 = lanes::mul(inv8, lanes::select(at_infinity, zzz, one8));
+      inv8 = lanes::mul(inv8, denominator[g]);
     }
-    y = lanes::select(at_infinity, y, zero8);
+    y = lanes::select(at_infinity[g], y, zero8);
     const lanes::Fq8 t = lanes::mul(y, groups.load(g, &host_xyzz_t::ZZ));  // ZZ / ZZZ
     const lanes::Fq8 x = lanes::mul(lanes::square(t), groups.load(g, &host_xyzz_t::X));
     y = lanes::mul(y, groups.load(g, &host_xyzz_t::Y));
