@@ -5,6 +5,7 @@
 
 #include "gpu/kernels/msm_kernels.h"
 #include "gpu/kernels/msm_test_support.h"
+#include "gpu/kernels/xyzz_arith.h"
 #include "support/test_rng.h"
 
 namespace zuro::testing {
@@ -107,6 +108,76 @@ TEST(MsmInit, PointOfOrderThreeCyclesThroughEveryBranch) {
       case 0: ASSERT_TRUE(is_infinity(out[k])); break;
       case 1: ASSERT_TRUE(same_bytes(out[k], xyzz_t{to_fp(p.x), to_fp(p.y), fp_t::one(), fp_t::one()})); break;
       case 2: ASSERT_EQ(to_g1(out[k]), minus_p); break;
+    }
+  }
+}
+
+// The multiples of one base as a single device thread computes them, one mixed addition per
+// entry: the reference for any way the CPU layer groups its threads.
+std::vector<xyzz_t> per_thread_multiples(const affine_inf_t& base) {
+  std::vector<xyzz_t> multiples(kMultiples);
+  xyzz_t acc = xyzz_infinity();
+  for (std::size_t k = 0; k < kMultiples; ++k) {
+    multiples[k] = acc;
+    xyzz_add_mixed(acc, base);
+  }
+  return multiples;
+}
+
+// Bases that leave the general addition somewhere along their chain, or that must not be
+// computed in the field's lanes at all.
+affine_inf_t unusual_base(int kind, std::mt19937_64& rng) {
+  switch (kind) {
+    case 0: {  // flagged: infinity throughout
+      affine_inf_t b = to_device_affine_inf(random_g1(rng));
+      b.flags = 1;
+      return b;
+    }
+    case 1: return to_device_affine_inf(order_three_point());        // doubles, cancels, restarts
+    case 2: return affine_inf_t{fp_t::zero(), fp_t::zero(), 0, {}};  // (0, 0) unflagged: doubles to ZZ = ZZZ = 0
+    case 3: return to_device_affine_inf(g1_affine_neg(order_three_point()));
+    default: {  // a coordinate at q, not reduced (the same point as x = 0)
+      affine_inf_t b = to_device_affine_inf(order_three_point());
+      std::memcpy(&b.x, kFqModulus.limbs.data(), sizeof b.x);
+      return b;
+    }
+  }
+}
+
+// Every entry of every thread, byte for byte against the single-thread loop, for launches whose
+// threads do not come in whole groups of eight and bases of every kind in different positions.
+TEST(MsmInit, EveryThreadWritesTheBytesOfTheSingleThreadLoop) {
+  struct Case {
+    const char* name;
+    unsigned block, blocks;
+    uint64_t start, count;
+    std::vector<int> unusual;  // (position among the bases, kind) pairs, flattened
+  };
+  const Case cases[] = {
+      {"one group of eight distinct bases", 8, 1, 0, 8, {}},
+      {"blocks of 32, a partial group at the end", 32, 1, 3, 21, {}},
+      {"blocks of 12: groups cut by the block edge", 12, 3, 0, 30, {}},
+      {"blocks of 5", 5, 4, 2, 19, {}},
+      {"a flagged base in lane 0 and in lane 7", 16, 1, 0, 16, {0, 0, 15, 0}},
+      {"bases of order three in lanes 2 and 5", 8, 2, 0, 16, {2, 1, 13, 3}},
+      {"an unflagged (0, 0) base in lane 4", 8, 1, 0, 8, {4, 2}},
+      {"a coordinate not below q in lane 6", 8, 2, 0, 16, {6, 4}},
+      {"every kind in one group", 8, 1, 0, 8, {0, 0, 1, 1, 3, 2, 5, 3, 7, 4}},
+  };
+  auto rng = test_rng();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t threads = std::size_t{c.block} * c.blocks;
+    std::vector<affine_inf_t> bases(c.start + threads);
+    for (auto& b : bases) b = to_device_affine_inf(random_g1(rng));
+    for (std::size_t i = 0; i + 1 < c.unusual.size(); i += 2)
+      bases[c.start + c.unusual[i]] = unusual_base(c.unusual[i + 1], rng);
+    const auto out = run_init(bases, c.start, c.count, c.block, c.blocks, threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+      const auto want =
+          t < c.count ? per_thread_multiples(bases[c.start + t]) : std::vector<xyzz_t>(kMultiples, unwritten());
+      for (std::size_t k = 0; k < kMultiples; ++k)
+        ASSERT_TRUE(same_bytes(out[t * kMultiples + k], want[k])) << "thread " << t << " entry " << k;
     }
   }
 }
