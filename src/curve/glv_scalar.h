@@ -3,6 +3,7 @@
 // signed window-5 digits. Shared by G1 and G2, whose subgroups have the same lambda.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -115,5 +116,15 @@ struct GlvDigits {
 };
 
 GlvDigits glv_signed_digits(const Fr& k);
+
+// The four-way split for G2, where psi acts as x0 on the subgroup (q = x0 mod r):
+// k = sign (k0 + k1 x0 + k2 x0^2 + k3 x0^3) mod r with every part below x0, the base-x0
+// digits of k or of r - k, whichever is at most (r - 1) / 2 (r < x0^4, so four suffice).
+struct GlvPsiSplit {
+  std::array<uint64_t, 4> parts{};
+  bool negated = false;
+};
+
+GlvPsiSplit glv_psi_split(const Fr& k);
 
 }  // namespace zuro
