@@ -1,6 +1,7 @@
 // The scalar side of GLV multiplication on BLS12-377: splitting k into two halves of about
-// 127 bits with the endomorphism eigenvalue lambda = x0^2 - 1, and recoding each half into
-// signed window-5 digits. Shared by G1 and G2, whose subgroups have the same lambda.
+// 127 bits with the endomorphism eigenvalue lambda = x0^2 - 1 (the G1 path), or into four
+// base-x0 parts of at most 64 bits (the G2 path, through psi), and recoding each part into
+// signed window-5 digits.
 #pragma once
 
 #include <array>
