@@ -1,6 +1,8 @@
 #include "curve/glv.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "base/invariant_stop.h"
 
@@ -52,15 +54,18 @@ inline void add_table_entry(std::span<const AffinePoint<F>> table, int32_t d, Ja
   }
 }
 
-// The interleaved loop over both digit vectors, most significant position first.
-template <class F>
-JacobianPoint<F> glv_loop(const GlvDigits& digits, std::span<const AffinePoint<F>> t1,
-                          std::span<const AffinePoint<F>> t2) {
+// The interleaved loop over the digit vectors, each against its table, most significant
+// position first.
+template <class F, std::size_t M>
+JacobianPoint<F> glv_loop(const std::array<std::vector<int32_t>, M>& digits,
+                          const std::array<std::span<const AffinePoint<F>>, M>& tables) {
   JacobianPoint<F> acc{};
-  const std::size_t n = std::max(digits.d1.size(), digits.d2.size());
+  std::size_t n = 0;
+  for (const auto& d : digits) n = std::max(n, d.size());
   for (std::size_t i = n; i-- > 0;) {
-    if (i < digits.d1.size()) add_table_entry(t1, digits.d1[i], acc);
-    if (i < digits.d2.size()) add_table_entry(t2, digits.d2[i], acc);
+    for (std::size_t j = 0; j < M; ++j) {
+      if (i < digits[j].size()) add_table_entry(tables[j], digits[j][i], acc);
+    }
     if (i != 0) sw::double_in_place(acc);
   }
   return acc;
@@ -75,23 +80,41 @@ std::vector<G2Affine> g2_endomorphism_table(std::span<const G2Affine> points) {
   return out;
 }
 
+std::vector<G2Affine> g2_psi_table(std::span<const G2Affine> points) {
+  std::vector<G2Affine> out;
+  out.reserve(points.size());
+  for (const auto& p : points) out.push_back(g2_psi(p));
+  return out;
+}
+
 void g2_add_table_entry(std::span<const G2Affine> table, int32_t d, G2Projective& acc) {
   add_table_entry<Fq2>(table, d, acc);
 }
 
 G1Projective g1_mul_glv(const G1Projective& p, const Fr& k) {
-  const GlvDigits digits = glv_signed_digits(k);
+  GlvDigits split = glv_signed_digits(k);
+  const std::array<std::vector<int32_t>, 2> digits{std::move(split.d1), std::move(split.d2)};
   const std::vector<G1Affine> t1 = odd_multiples(p);
   std::array<G1Affine, kTableSize> t2;
   for (std::size_t i = 0; i < kTableSize; ++i) t2[i] = g1_endomorphism(t1[i]);
-  return glv_loop<Fq>(digits, t1, t2);
+  return glv_loop<Fq, 2>(digits, {t1, t2});
 }
 
+// Four digit vectors of about 64 positions against P, psi(P), psi^2(P), psi^3(P): half the
+// doublings of the two-way split, for 24 images under psi (four base-field products each).
 G2Projective g2_mul_glv(const G2Projective& p, const Fr& k) {
-  const GlvDigits digits = glv_signed_digits(k);
-  const std::vector<G2Affine> t1 = odd_multiples(p);
-  const std::vector<G2Affine> t2 = g2_endomorphism_table(t1);
-  return glv_loop<Fq2>(digits, t1, t2);
+  const GlvPsiSplit split = glv_psi_split(k);
+  std::array<std::vector<int32_t>, 4> digits;
+  for (std::size_t j = 0; j < 4; ++j) {
+    digits[j] = glv_wnaf_digits(fr_from_u64(split.parts[j]));
+    if (split.negated) {
+      for (int32_t& d : digits[j]) d = -d;
+    }
+  }
+  std::array<std::vector<G2Affine>, 4> tables;
+  tables[0] = odd_multiples(p);
+  for (std::size_t j = 1; j < 4; ++j) tables[j] = g2_psi_table(tables[j - 1]);
+  return glv_loop<Fq2, 4>(digits, {tables[0], tables[1], tables[2], tables[3]});
 }
 
 }  // namespace zuro

@@ -1,8 +1,10 @@
-// GLV scalar multiplication on the G1 and G2 subgroups: k P = k1 P - k2 phi(P), with the
-// endomorphism phi(x, y) = (beta x, y) acting as multiplication by lambda. Each half is walked
-// in window-5 digits against two eight-point affine tables, P, 3P, ..., 15P and their images
-// under phi, in one loop of about 127 doublings. Correct only for points of order r. Variable
-// time: the digits choose table entries and skip additions.
+// Scalar multiplication on the G1 and G2 subgroups through endomorphisms. G1: k P = k1 P -
+// k2 phi(P), with phi(x, y) = (beta x, y) acting as multiplication by lambda; each half is
+// walked in window-5 digits against two eight-point affine tables, P, 3P, ..., 15P and their
+// images under phi, in one loop of about 127 doublings. G2: the base-x0 digits of k against
+// P and its images under psi (multiplication by x0), four tables in one loop of about 64
+// doublings. Correct only for points of order r. Variable time: the digits choose table
+// entries and skip additions.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "curve/g1.h"
 #include "curve/g2.h"
 #include "curve/glv_scalar.h"
+#include "field/frobenius_coeffs.h"
 
 namespace zuro {
 
@@ -39,6 +42,22 @@ inline G2Affine g2_endomorphism(const G2Affine& p) {
 
 // phi applied to each point.
 std::vector<G2Affine> g2_endomorphism_table(std::span<const G2Affine> points);
+
+// psi = untwist, Frobenius, twist: (x, y) -> (cx conj(x), cy conj(y)) with cx = u^((q-1)/3)
+// and cy = u^((q-1)/2), both in Fq (u^2 = -5, q = 1 mod 12). On the order-r subgroup of G2
+// it acts as multiplication by q mod r = x0.
+inline constexpr Fq kG2PsiCx = frobenius_detail::kPowersOfG[2];
+inline constexpr Fq kG2PsiCy = frobenius_detail::kPowersOfG[3];
+inline constexpr Fq kG2PsiMinusCx = mont::neg(kG2PsiCx);
+inline constexpr Fq kG2PsiMinusCy = mont::neg(kG2PsiCy);
+
+inline G2Affine g2_psi(const G2Affine& p) {
+  return G2Affine{Fq2{fq_mul(p.x.c0, kG2PsiCx), fq_mul(p.x.c1, kG2PsiMinusCx)},
+                  Fq2{fq_mul(p.y.c0, kG2PsiCy), fq_mul(p.y.c1, kG2PsiMinusCy)}, p.infinity};
+}
+
+// psi applied to each point.
+std::vector<G2Affine> g2_psi_table(std::span<const G2Affine> points);
 
 // acc += sign(d) table[|d| >> 1]; nothing for d = 0.
 void g2_add_table_entry(std::span<const G2Affine> table, int32_t d, G2Projective& acc);

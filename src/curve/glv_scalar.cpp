@@ -72,4 +72,28 @@ GlvDigits glv_signed_digits(const Fr& k) {
   return out;
 }
 
+GlvPsiSplit glv_psi_split(const Fr& k) {
+  GlvPsiSplit out;
+  Uint256 v = fr_to_uint(k);
+  Uint256 half = kFrModulus;
+  bigint_shr1(half);
+  if (bigint_less(half, v)) {
+    Uint256 r = kFrModulus;
+    bigint_sub(r, v);
+    v = r;
+    out.negated = true;
+  }
+  for (uint64_t& part : out.parts) {
+    u128 rem = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+      const u128 cur = (rem << 64) | v[i];
+      v[i] = static_cast<uint64_t>(cur / kGlvX0);
+      rem = cur % kGlvX0;
+    }
+    part = static_cast<uint64_t>(rem);
+  }
+  if (!v.is_zero()) stop_on_broken_invariant("GLV: a scalar below r left a fifth base-x0 digit");
+  return out;
+}
+
 }  // namespace zuro

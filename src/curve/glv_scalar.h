@@ -1,8 +1,10 @@
 // The scalar side of GLV multiplication on BLS12-377: splitting k into two halves of about
-// 127 bits with the endomorphism eigenvalue lambda = x0^2 - 1, and recoding each half into
-// signed window-5 digits. Shared by G1 and G2, whose subgroups have the same lambda.
+// 127 bits with the endomorphism eigenvalue lambda = x0^2 - 1 (the G1 path), or into four
+// base-x0 parts of at most 64 bits (the G2 path, through psi), and recoding each part into
+// signed window-5 digits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -115,5 +117,15 @@ struct GlvDigits {
 };
 
 GlvDigits glv_signed_digits(const Fr& k);
+
+// The four-way split for G2, where psi acts as x0 on the subgroup (q = x0 mod r):
+// k = sign (k0 + k1 x0 + k2 x0^2 + k3 x0^3) mod r with every part below x0, the base-x0
+// digits of k or of r - k, whichever is at most (r - 1) / 2 (r < x0^4, so four suffice).
+struct GlvPsiSplit {
+  std::array<uint64_t, 4> parts{};
+  bool negated = false;
+};
+
+GlvPsiSplit glv_psi_split(const Fr& k);
 
 }  // namespace zuro

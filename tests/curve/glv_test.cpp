@@ -2,6 +2,8 @@
 // point multiplication against plain double-and-add on G1 and G2 subgroup points.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "curve/glv.h"
@@ -206,8 +208,13 @@ TYPED_TEST(GlvMul, PointAtInfinityGivesZero) {
 
 TYPED_TEST(GlvMul, MatchesDoubleAndAdd) {
   using Ops = TypeParam;
+  const mpz_class r = fr_modulus();
   std::vector<Fr> scalars{kFrZero,        kFrOne, fr_minus_one(), kGlvLambda, kGlvX0Squared, fr_neg(kGlvLambda),
                           fr_from_u64(31)};
+  // Where the base-x0 split of G2 changes sign, and single non-zero parts.
+  for (const mpz_class& v : {mpz_class((r - 1) / 2), mpz_class((r + 1) / 2), kX0, mpz_class(kX0 * kX0 * kX0),
+                             mpz_class(kX0 - 1), mpz_class(r - kX0)})
+    scalars.push_back(fr_of(v));
   for (int i = 0; i < 6; ++i) scalars.push_back(testing::random_fr(this->rng_));
   for (int point = 0; point < 2; ++point) {
     const auto p = this->random_point();
@@ -232,6 +239,87 @@ TYPED_TEST(GlvMul, EndomorphismIsMultiplicationByLambda) {
   EXPECT_EQ(Ops::endomorphism(Ops::generator()), Ops::to_affine(Ops::mul_bits(Ops::generator(), kGlvLambda)));
   const typename Ops::Affine infinity{};
   EXPECT_TRUE(Ops::endomorphism(infinity).infinity);
+}
+
+// psi's constants against GMP, and psi as multiplication by x0 on the subgroup: the fact
+// the four-way split of G2 rests on.
+TEST(G2Psi, ConstantsAgreeWithGmp) {
+  const mpz_class q = testing::fq_modulus();
+  const mpz_class minus_five = q - 5;
+  mpz_class cx, cy;
+  const mpz_class ex = (q - 1) / 6, ey = (q - 1) / 4;
+  mpz_powm(cx.get_mpz_t(), minus_five.get_mpz_t(), ex.get_mpz_t(), q.get_mpz_t());
+  mpz_powm(cy.get_mpz_t(), minus_five.get_mpz_t(), ey.get_mpz_t(), q.get_mpz_t());
+  EXPECT_EQ(value_of(kG2PsiCx), cx);
+  EXPECT_EQ(value_of(kG2PsiCy), cy);
+  EXPECT_EQ(value_of(kG2PsiMinusCx), q - cx);
+  EXPECT_EQ(value_of(kG2PsiMinusCy), q - cy);
+}
+
+TEST(G2Psi, IsMultiplicationByX0OnTheSubgroup) {
+  testing::TestRng rng = testing::test_rng();
+  const Fr x0 = fr_from_u64(kGlvX0);
+  std::vector<G2Affine> points{G2_GENERATOR};
+  for (int i = 0; i < 3; ++i)
+    points.push_back(G2Ops::to_affine(G2Ops::mul_bits(G2_GENERATOR, testing::random_fr(rng))));
+  for (const G2Affine& a : points) {
+    EXPECT_EQ(g2_psi(a), G2Ops::to_affine(G2Ops::mul_bits(a, x0)));
+    EXPECT_TRUE(g2_is_on_curve(g2_psi(a)));
+  }
+  EXPECT_TRUE(g2_psi(G2Affine{}).infinity);
+  const std::vector<G2Affine> images = g2_psi_table(points);
+  ASSERT_EQ(images.size(), points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(images[i], g2_psi(points[i]));
+}
+
+mpz_class psi_combined(const GlvPsiSplit& split) {
+  mpz_class v = 0;
+  for (std::size_t i = 4; i-- > 0;) v = v * kX0 + mpz_class(std::to_string(split.parts[i]));
+  return split.negated ? mpz_class(-v) : v;
+}
+
+TEST(GlvPsiSplit, PartsRecombineBelowX0) {
+  testing::TestRng rng = testing::test_rng();
+  const mpz_class r = fr_modulus();
+  std::vector<Fr> scalars{kFrZero,
+                          kFrOne,
+                          fr_minus_one(),
+                          kGlvLambda,
+                          kGlvX0Squared,
+                          fr_of((r - 1) / 2),
+                          fr_of((r + 1) / 2),
+                          fr_of(kX0 * kX0 * kX0 * (kX0 - 1))};
+  for (int i = 0; i < 2000; ++i) scalars.push_back(testing::random_fr(rng));
+  for (const Fr& k : scalars) {
+    const GlvPsiSplit split = glv_psi_split(k);
+    mpz_class diff = psi_combined(split) - value_of(k);
+    mpz_mod(diff.get_mpz_t(), diff.get_mpz_t(), r.get_mpz_t());
+    EXPECT_EQ(diff, 0) << value_of(k).get_str(16);
+    for (uint64_t part : split.parts) EXPECT_LT(part, kGlvX0);
+    EXPECT_EQ(split.negated, value_of(k) > (r - 1) / 2) << value_of(k).get_str(16);
+  }
+}
+
+TEST(GlvPsiSplit, KnownSplits) {
+  const mpz_class r = fr_modulus();
+  const uint64_t x = kGlvX0;
+  struct Case {
+    const char* name;
+    Fr k;
+    std::array<uint64_t, 4> parts;
+    bool negated;
+  };
+  const std::vector<Case> cases{
+      {"0", kFrZero, {0, 0, 0, 0}, false},          {"1", kFrOne, {1, 0, 0, 0}, false},
+      {"r-1", fr_minus_one(), {1, 0, 0, 0}, true},  {"x0-1", fr_from_u64(x - 1), {x - 1, 0, 0, 0}, false},
+      {"x0", fr_from_u64(x), {0, 1, 0, 0}, false},  {"-x0", fr_of(r - kX0), {0, 1, 0, 0}, true},
+      {"x0^2", kGlvX0Squared, {0, 0, 1, 0}, false}, {"lambda", kGlvLambda, {x - 1, x - 1, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    const GlvPsiSplit split = glv_psi_split(c.k);
+    EXPECT_EQ(split.parts, c.parts) << c.name;
+    EXPECT_EQ(split.negated, c.negated) << c.name;
+  }
 }
 
 TEST(G2AddTableEntry, AddsSignedOddMultiples) {

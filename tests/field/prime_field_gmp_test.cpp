@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
 #include <vector>
 
+#include "field/fq_wide.h"
 #include "support/gmp_oracle.h"
 #include "support/test_rng.h"
 
@@ -221,6 +223,82 @@ TYPED_TEST(PrimeFieldVsGmp, MontgomeryProductOfHeldIntegersMatchesGmp) {
     const mpz_class x = held_of(a), y = held_of(b);
     ASSERT_EQ(held_of(Ops::mul(a, b)), mpz_class(x * y * r_inv % p));
     ASSERT_EQ(Ops::square(a), Ops::mul(a, a));
+  }
+}
+
+// The interleaved product ends at raw = (A B + M p) / R below 2p, M = -A B / p mod R, and a
+// final conditional subtraction of p makes it canonical. For a target t and any B, the
+// operand A = t R / B mod p makes raw exactly t whenever A B > (t - p) R, so the cases
+// around the subtraction's boundary are built directly: t = p - 2, p - 1 (kept), p + 1,
+// p + 2 and p + 2^64 (subtracted). Squares are sampled, with the raw value from GMP.
+template <class F>
+mpz_class raw_montgomery_product(const mpz_class& t) {
+  const mpz_class p = FieldOps<F>::modulus(), r = montgomery_r<F>();
+  mpz_class p_inv;
+  mpz_invert(p_inv.get_mpz_t(), p.get_mpz_t(), r.get_mpz_t());
+  mpz_class m = -t * p_inv % r;
+  if (m < 0) m += r;
+  return (t + m * p) / r;
+}
+
+TYPED_TEST(PrimeFieldVsGmp, ProductsAroundTheFinalSubtraction) {
+  using Ops = FieldOps<TypeParam>;
+  TestRng rng = test_rng();
+  const mpz_class p = Ops::modulus(), r = montgomery_r<TypeParam>();
+  int hits = 0;
+  for (const mpz_class& t :
+       {mpz_class(p - 2), mpz_class(p - 1), mpz_class(p + 1), mpz_class(p + 2), mpz_class(p + (mpz_class(1) << 64))}) {
+    for (int i = 0; i < 40; ++i) {
+      const mpz_class y = held_of(Ops::random(rng));
+      if (y == 0) continue;
+      mpz_class y_inv;
+      mpz_invert(y_inv.get_mpz_t(), y.get_mpz_t(), p.get_mpz_t());
+      const mpz_class x = t % p * r % p * y_inv % p;
+      if (raw_montgomery_product<TypeParam>(x * y) != t) continue;  // A B too small for this t
+      ++hits;
+      const TypeParam a = holding<TypeParam>(x), b = holding<TypeParam>(y);
+      ASSERT_EQ(held_of(Ops::mul(a, b)), mpz_class(t % p)) << t - p;
+      ASSERT_EQ(held_of(Ops::mul(b, a)), mpz_class(t % p)) << t - p;
+      if constexpr (std::is_same_v<TypeParam, Fq>) {
+        const std::array<Fq, 2> lhs{a, kFqZero}, rhs{b, Ops::random(rng)};
+        ASSERT_EQ(held_of(fq_sum_of_products(lhs, rhs)), mpz_class(t % p)) << t - p;
+        ASSERT_EQ(held_of(fq_mul_lazy(fq_lazy(a), fq_lazy(b))), mpz_class(t % p)) << t - p;
+      }
+    }
+  }
+  EXPECT_GT(hits, 100);
+  // Squares: about one in a hundred random operands ends at or above p before the subtraction.
+  int subtracted = 0;
+  const mpz_class largest = p - 1;
+  for (int i = 0; i < 4000; ++i) {
+    const mpz_class x = i == 0 ? largest : held_of(Ops::random(rng));
+    const mpz_class raw = raw_montgomery_product<TypeParam>(x * x);
+    if (raw >= p) ++subtracted;
+    ASSERT_EQ(held_of(Ops::square(holding<TypeParam>(x))), mpz_class(raw % p)) << x;
+  }
+  EXPECT_GT(subtracted, 0);
+}
+
+// The lazy product takes operands up to a few q; the unreduced q itself ends exactly at
+// raw = q (A B + M q = q (B + M) with B + M = R), which the subtraction must take to zero.
+TEST(BaseFieldLazyProduct, UnreducedOperandsAroundTheModulusMatchGmp) {
+  TestRng rng = test_rng();
+  const mpz_class q = fq_modulus(), r = montgomery_r<Fq>();
+  mpz_class r_inv;
+  mpz_invert(r_inv.get_mpz_t(), r.get_mpz_t(), q.get_mpz_t());
+  const std::vector<mpz_class> lazy{q - 1, q, q + 1, 2 * q - 1, 2 * q, 2 * q + 1, 4 * q - 1, 4 * q};
+  for (const mpz_class& u : lazy) {
+    const FqLazy<4> a{from_mpz<6>(u).limbs};
+    for (int i = 0; i < 50; ++i) {
+      const Fq b = i == 0 ? holding<Fq>(q - 1) : random_fq(rng);
+      const mpz_class y = held_of(b);
+      const mpz_class expected = u * y * r_inv % q;
+      ASSERT_EQ(held_of(fq_mul_lazy(a, fq_lazy(b))), expected) << u;
+      ASSERT_EQ(held_of(fq_mul_lazy(fq_lazy(b), a)), expected) << u;
+      if (u == q && y != 0) {
+        ASSERT_EQ(raw_montgomery_product<Fq>(u * y), q);
+      }
+    }
   }
 }
 
