@@ -6,6 +6,9 @@
 //
 // A config type supplies `kLimbs` and `kModulus`; the modulus must leave the top two bits
 // of its top limb clear, which lets multiplication run without an extra accumulator word.
+//
+// Variable time: a product or square ends with a subtraction of p taken by a branch (see
+// final_subtract); addition, subtraction, negation and doubling correct by masks.
 #pragma once
 
 #include <cstddef>
@@ -87,7 +90,9 @@ constexpr bool modulus_fits_no_carry() {
   return (C::kModulus[C::kLimbs - 1] >> 62) == 0;
 }
 
-// t -= p when t is not below p.
+// t -= p when t is not below p. A branch rather than a conditional move: the subtraction is
+// rarely due, and with a move every word of the result waits for the whole comparison, which
+// made dependent chains of products 10-20% slower.
 template <class C>
 constexpr void final_subtract(std::array<uint64_t, C::kLimbs>& t) {
   constexpr std::size_t N = C::kLimbs;
