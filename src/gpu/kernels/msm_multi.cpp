@@ -104,7 +104,18 @@ inline void subtract_if_above(lanes::Fq8& x) {
   for (int k = 0; k < 8; ++k) x.l[k] = _mm512_mask_blend_epi64(negative, d.l[k], x.l[k]);
 }
 
-// x - y + q for reduced x and y, normalised but left in (0, 2q): the products take it as it is.
+// The value of a normalised x below 2^Halvings q, reduced, by conditional subtractions of
+// 2^(Halvings - 1) q, ..., 2q, q.
+template <int Halvings>
+inline void reduce_below(lanes::Fq8& x) {
+  if constexpr (Halvings > 0) {
+    subtract_if_above<uint64_t{1} << (Halvings - 1)>(x);
+    reduce_below<Halvings - 1>(x);
+  }
+}
+
+// x - y + q for x below 2q and reduced y, normalised but left in (0, 3q): the products take
+// it as it is.
 inline lanes::Fq8 sub_lazy(const lanes::Fq8& x, const lanes::Fq8& y) {
   lanes::Fq8 d;
 #pragma GCC unroll 16
@@ -115,17 +126,28 @@ inline lanes::Fq8 sub_lazy(const lanes::Fq8& x, const lanes::Fq8& y) {
   return d;
 }
 
-// a^2 - b - 2c mod q, reduced, for reduced a2 = a^2, b and c: one pass through (0, 4q).
-inline lanes::Fq8 square_less(const lanes::Fq8& a2, const lanes::Fq8& b, const lanes::Fq8& c) {
+// a - b - 2c mod q, reduced, for a, b and c below 2q: one pass through (0, 8q).
+inline lanes::Fq8 sub_sub_twice(const lanes::Fq8& a, const lanes::Fq8& b, const lanes::Fq8& c) {
   lanes::Fq8 t;
 #pragma GCC unroll 16
   for (int k = 0; k < 8; ++k) {
-    const __m512i plus = _mm512_add_epi64(a2.l[k], _mm512_set1_epi64(3 * lanes::kModulus52[k]));
+    const __m512i plus = _mm512_add_epi64(a.l[k], _mm512_set1_epi64(6 * lanes::kModulus52[k]));
     t.l[k] = _mm512_sub_epi64(_mm512_sub_epi64(plus, b.l[k]), _mm512_add_epi64(c.l[k], c.l[k]));
   }
   lanes::normalize(t);
-  subtract_if_above<2>(t);
-  subtract_if_above<1>(t);
+  reduce_below<3>(t);
+  return t;
+}
+
+// a - b mod q, reduced, for a and b below 2q: through (0, 4q).
+inline lanes::Fq8 sub_reduced(const lanes::Fq8& a, const lanes::Fq8& b) {
+  lanes::Fq8 t;
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) {
+    t.l[k] = _mm512_sub_epi64(_mm512_add_epi64(a.l[k], _mm512_set1_epi64(2 * lanes::kModulus52[k])), b.l[k]);
+  }
+  lanes::normalize(t);
+  reduce_below<2>(t);
   return t;
 }
 
@@ -172,9 +194,10 @@ inline void update(lanes::Fq8& acc, __mmask8 take_sum, __mmask8 take_entry, cons
 // madd-2008-s as xyzz_add_mixed does; lanes with digit 0, a (0, 0) entry or no scalar left
 // keep their sum, and lanes at infinity take the entry, both by selects. A lane whose sum
 // has the entry's x (doubling or cancellation, rare) is redone by xyzz_add_mixed itself.
-// Differences that only feed products stay lazily reduced; everything the loop keeps is
-// reduced, so the bytes are those of the per-thread loop. Flattened so that the step makes
-// no calls and its vectors stay in registers or in the stack frame.
+// Products and differences that only feed products or differences stay lazily reduced (below
+// 2q or 3q); everything the loop keeps is reduced, so the bytes are those of the per-thread
+// loop. Flattened so that the step makes no calls and its vectors stay in registers or in the
+// stack frame.
 [[gnu::flatten]] void thread_sums8(const affine_t* table, const uint16_t* window, uint32_t threads, uint32_t tau0,
                                    xyzz_t* row) {
   const lanes::Fq8 zero = lanes::broadcast(*host(fp_t::zero()));
@@ -204,12 +227,12 @@ inline void update(lanes::Fq8& acc, __mmask8 take_sum, __mmask8 take_entry, cons
     const lanes::Fq8 U = lanes::mul(x, acc.ZZ);
     const __mmask8 same_x = equal(U, acc.X) & static_cast<__mmask8>(~(keep | at_infinity));
     const lanes::Fq8 D = sub_lazy(U, acc.X);
-    const lanes::Fq8 R = sub_lazy(lanes::mul(y, acc.ZZZ), acc.Y);
-    const lanes::Fq8 PP = lanes::square(D);
-    const lanes::Fq8 PPP = lanes::mul(D, PP);
-    const lanes::Fq8 Q = lanes::mul(acc.X, PP);
-    const lanes::Fq8 X3 = square_less(lanes::square(R), PPP, Q);
-    const lanes::Fq8 Y3 = lanes::sub(lanes::mul(R, sub_lazy(Q, X3)), lanes::mul(acc.Y, PPP));
+    const lanes::Fq8 R = sub_lazy(lanes::mul_lazy(y, acc.ZZZ), acc.Y);
+    const lanes::Fq8 PP = lanes::square_lazy(D);
+    const lanes::Fq8 PPP = lanes::mul_lazy(D, PP);
+    const lanes::Fq8 Q = lanes::mul_lazy(acc.X, PP);
+    const lanes::Fq8 X3 = sub_sub_twice(lanes::square_lazy(R), PPP, Q);
+    const lanes::Fq8 Y3 = sub_reduced(lanes::mul_lazy(R, sub_lazy(Q, X3)), lanes::mul_lazy(acc.Y, PPP));
     const lanes::Fq8 ZZ3 = lanes::mul(acc.ZZ, PP);
     const lanes::Fq8 ZZZ3 = lanes::mul(acc.ZZZ, PPP);
 
