@@ -214,7 +214,9 @@ inline Fq8 neg(const Fq8& x) {
 }
 
 // Montgomery reduction of the 16 column sums t (limb k of weight 2^(52k), words not
-// normalised but below 2^58) of a product a b with a, b below 2^380: a b / 2^384 mod q, reduced.
+// normalised but below 2^58) of a product a b with a, b below 2^380: a b / 2^384 mod q,
+// reduced, or with Reduced false only normalised and below 2q (operands of further products).
+template <bool Reduced = true>
 inline Fq8 reduce_product(__m512i t[16]) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i inv = _mm512_set1_epi64(kInv52);
@@ -250,13 +252,18 @@ inline Fq8 reduce_product(__m512i t[16]) {
 #pragma GCC unroll 16
   for (int k = 0; k < 7; ++k) r.l[k] = _mm512_add_epi64(shr<20>(t[7 + k]), shl<32>(_mm512_and_si512(t[8 + k], m20)));
   r.l[7] = shr<20>(t[14]);
-  reduce_once(r);
+  if constexpr (Reduced) {
+    reduce_once(r);
+  } else {
+    normalize(r);
+  }
   return r;
 }
 
 // a b / 2^384 mod q, reduced, for normalised a and b below 2^380: for reduced operands, the
-// `Fq` product.
-inline Fq8 mul(const Fq8& a, const Fq8& b) {
+// `Fq` product. mul_lazy leaves it in [0, 2q).
+template <bool Reduced = true>
+inline Fq8 mul_to(const Fq8& a, const Fq8& b) {
   const __m512i zero = _mm512_setzero_si512();
   __m512i t[16];
 #pragma GCC unroll 16
@@ -269,11 +276,16 @@ inline Fq8 mul(const Fq8& a, const Fq8& b) {
       t[i + j + 1] = _mm512_madd52hi_epu64(t[i + j + 1], a.l[i], b.l[j]);
     }
   }
-  return reduce_product(t);
+  return reduce_product<Reduced>(t);
 }
 
+inline Fq8 mul(const Fq8& a, const Fq8& b) { return mul_to<true>(a, b); }
+inline Fq8 mul_lazy(const Fq8& a, const Fq8& b) { return mul_to<false>(a, b); }
+
 // a a / 2^384 mod q, reduced, for normalised a below 2^380: each cross product once, doubled.
-inline Fq8 square(const Fq8& a) {
+// square_lazy leaves it in [0, 2q).
+template <bool Reduced = true>
+inline Fq8 square_to(const Fq8& a) {
   const __m512i zero = _mm512_setzero_si512();
   __m512i t[16];
 #pragma GCC unroll 16
@@ -293,8 +305,11 @@ inline Fq8 square(const Fq8& a) {
     t[2 * i] = _mm512_madd52lo_epu64(t[2 * i], a.l[i], a.l[i]);
     t[2 * i + 1] = _mm512_madd52hi_epu64(t[2 * i + 1], a.l[i], a.l[i]);
   }
-  return reduce_product(t);
+  return reduce_product<Reduced>(t);
 }
+
+inline Fq8 square(const Fq8& a) { return square_to<true>(a); }
+inline Fq8 square_lazy(const Fq8& a) { return square_to<false>(a); }
 
 }  // namespace zuro::fq_lanes8
 

@@ -173,8 +173,21 @@ TEST(FqLanes8, RandomChainsAgreeWithScalar) {
   }
 }
 
+// Lane i of x as an integer, after checking that every limb is normalised.
+mpz_class lane_value(const Fq8& x, int i) {
+  mpz_class v = 0;
+  for (int k = 7; k >= 0; --k) {
+    alignas(64) uint64_t limbs[8];
+    _mm512_store_si512(limbs, x.l[k]);
+    EXPECT_LE(limbs[i], fq_lanes8::kMask52) << "limb " << k << " lane " << i;
+    v = (v << 52) + mpz_class(static_cast<unsigned long>(limbs[i]));
+  }
+  return v;
+}
+
 // Unreduced but normalised operands up to 2^380 through the products, against GMP: the result
-// is a b / 2^384 mod q, reduced.
+// is a b / 2^384 mod q, reduced; the lazy products give the same residue, normalised and
+// below 2q.
 TEST(FqLanes8, ProductsAcceptLazyOperandsBelow2To380) {
   const mpz_class q = testing::fq_modulus();
   const mpz_class one = 1;
@@ -204,12 +217,19 @@ TEST(FqLanes8, ProductsAcceptLazyOperandsBelow2To380) {
     for (std::size_t shift = 0; shift < held_values.size(); ++shift) {
       const Fq8 vx = vector_of(xi), vy = vector_of(xi + shift);
       const std::array<Fq, 8> product = stored(fq_lanes8::mul(vx, vy)), sq = stored(fq_lanes8::square(vx));
+      const Fq8 lazy_product = fq_lanes8::mul_lazy(vx, vy), lazy_square = fq_lanes8::square_lazy(vx);
       for (std::size_t i = 0; i < 8; ++i) {
         const mpz_class& a = held_values[(xi + i) % held_values.size()];
         const mpz_class& b = held_values[(xi + shift + i) % held_values.size()];
         const mpz_class want_product = a * b * r_inv % q, want_square = a * a * r_inv % q;
         ASSERT_EQ(held_value(product[i]), want_product) << a.get_str(16) << " * " << b.get_str(16);
         ASSERT_EQ(held_value(sq[i]), want_square) << a.get_str(16);
+        const int lane = static_cast<int>(i);
+        for (const auto& [got, want] : {std::pair{lane_value(lazy_product, lane), want_product},
+                                        std::pair{lane_value(lazy_square, lane), want_square}}) {
+          ASSERT_LT(got, 2 * q) << a.get_str(16) << ", " << b.get_str(16);
+          ASSERT_EQ(got % q, want) << a.get_str(16) << ", " << b.get_str(16);
+        }
       }
     }
   }
