@@ -10,7 +10,10 @@
 //
 // Results of the public operations leave fully reduced (below q) and normalised (every limb
 // below 2^52). The products also accept lazy inputs: any normalised value below 2^380 (about
-// nine times q), which lets callers feed sums of a few reduced values straight in.
+// nine times q), which lets callers feed sums of a few reduced values straight in. The `_lazy`
+// operations leave such values (normalised, not reduced) for callers whose results only feed
+// further products; they are congruent to the reduced ones, so reducing at the end gives the
+// same bytes.
 //
 // Only compiled where the target has AVX-512F and IFMA; callers fall back to the scalar code.
 #pragma once
@@ -214,10 +217,9 @@ inline Fq8 neg(const Fq8& x) {
 }
 
 // Montgomery reduction of the 16 column sums t (limb k of weight 2^(52k), words not
-// normalised but below 2^58) of a product a b with a, b below 2^380: a b / 2^384 mod q,
-// reduced, or with Reduced false only normalised and below 2q (operands of further products).
-template <bool Reduced = true>
-inline Fq8 reduce_product(__m512i t[16]) {
+// normalised but below 2^58) of a product a b with a, b below 2^380: a value below 2q
+// congruent to a b / 2^384, its limbs not normalised.
+inline Fq8 reduce_product_partly(__m512i t[16]) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i inv = _mm512_set1_epi64(kInv52);
   __m512i p[8];
@@ -252,20 +254,26 @@ inline Fq8 reduce_product(__m512i t[16]) {
 #pragma GCC unroll 16
   for (int k = 0; k < 7; ++k) r.l[k] = _mm512_add_epi64(shr<20>(t[7 + k]), shl<32>(_mm512_and_si512(t[8 + k], m20)));
   r.l[7] = shr<20>(t[14]);
-  if constexpr (Reduced) {
-    reduce_once(r);
-  } else {
-    normalize(r);
-  }
   return r;
 }
 
-// a b / 2^384 mod q, reduced, for normalised a and b below 2^380: for reduced operands, the
-// `Fq` product. mul_lazy leaves it in [0, 2q).
-template <bool Reduced = true>
-inline Fq8 mul_to(const Fq8& a, const Fq8& b) {
+// The same, reduced.
+inline Fq8 reduce_product(__m512i t[16]) {
+  Fq8 r = reduce_product_partly(t);
+  reduce_once(r);
+  return r;
+}
+
+// The same, only normalised: a lazy value below 2q.
+inline Fq8 reduce_product_lazy(__m512i t[16]) {
+  Fq8 r = reduce_product_partly(t);
+  normalize(r);
+  return r;
+}
+
+// The column sums of a b for normalised a and b below 2^380.
+inline void mul_columns(const Fq8& a, const Fq8& b, __m512i t[16]) {
   const __m512i zero = _mm512_setzero_si512();
-  __m512i t[16];
 #pragma GCC unroll 16
   for (int k = 0; k < 16; ++k) t[k] = zero;
 #pragma GCC unroll 16
@@ -276,18 +284,27 @@ inline Fq8 mul_to(const Fq8& a, const Fq8& b) {
       t[i + j + 1] = _mm512_madd52hi_epu64(t[i + j + 1], a.l[i], b.l[j]);
     }
   }
-  return reduce_product<Reduced>(t);
 }
 
-inline Fq8 mul(const Fq8& a, const Fq8& b) { return mul_to<true>(a, b); }
-inline Fq8 mul_lazy(const Fq8& a, const Fq8& b) { return mul_to<false>(a, b); }
-
-// a a / 2^384 mod q, reduced, for normalised a below 2^380: each cross product once, doubled.
-// square_lazy leaves it in [0, 2q).
-template <bool Reduced = true>
-inline Fq8 square_to(const Fq8& a) {
-  const __m512i zero = _mm512_setzero_si512();
+// a b / 2^384 mod q, reduced, for normalised a and b below 2^380: for reduced operands, the
+// `Fq` product.
+inline Fq8 mul(const Fq8& a, const Fq8& b) {
   __m512i t[16];
+  mul_columns(a, b, t);
+  return reduce_product(t);
+}
+
+// As `mul`, but the result is only a normalised value below 2q congruent to it: for operands
+// of further products, which spares the final subtraction.
+inline Fq8 mul_lazy(const Fq8& a, const Fq8& b) {
+  __m512i t[16];
+  mul_columns(a, b, t);
+  return reduce_product_lazy(t);
+}
+
+// The column sums of a a for normalised a below 2^380: each cross product once, doubled.
+inline void square_columns(const Fq8& a, __m512i t[16]) {
+  const __m512i zero = _mm512_setzero_si512();
 #pragma GCC unroll 16
   for (int k = 0; k < 16; ++k) t[k] = zero;
 #pragma GCC unroll 16
@@ -305,11 +322,51 @@ inline Fq8 square_to(const Fq8& a) {
     t[2 * i] = _mm512_madd52lo_epu64(t[2 * i], a.l[i], a.l[i]);
     t[2 * i + 1] = _mm512_madd52hi_epu64(t[2 * i + 1], a.l[i], a.l[i]);
   }
-  return reduce_product<Reduced>(t);
 }
 
-inline Fq8 square(const Fq8& a) { return square_to<true>(a); }
-inline Fq8 square_lazy(const Fq8& a) { return square_to<false>(a); }
+// a a / 2^384 mod q, reduced, for normalised a below 2^380.
+inline Fq8 square(const Fq8& a) {
+  __m512i t[16];
+  square_columns(a, t);
+  return reduce_product(t);
+}
+
+// As `square`, lazy like `mul_lazy`.
+inline Fq8 square_lazy(const Fq8& a) {
+  __m512i t[16];
+  square_columns(a, t);
+  return reduce_product_lazy(t);
+}
+
+// x + y, normalised but not reduced, for normalised x and y whose sum stays below 2^380.
+inline Fq8 add_lazy(const Fq8& x, const Fq8& y) {
+  Fq8 s;
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) s.l[k] = _mm512_add_epi64(x.l[k], y.l[k]);
+  normalize(s);
+  return s;
+}
+
+// x - y + K q, normalised but not reduced, for normalised x and y with y below K q and
+// x + K q below 2^380: a lazy difference for products, without the final subtraction.
+template <int K>
+inline Fq8 sub_lazy(const Fq8& x, const Fq8& y) {
+  static_assert(K >= 1 && K <= 8);
+  Fq8 d;
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) {
+    d.l[k] =
+        _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(static_cast<int64_t>(K * kModulus52[k]))), y.l[k]);
+  }
+  normalize(d);
+  return d;
+}
+
+// The reduced value of a normalised lazy x below 2q.
+inline Fq8 reduce(Fq8 x) {
+  reduce_once(x);
+  return x;
+}
 
 }  // namespace zuro::fq_lanes8
 

@@ -235,6 +235,93 @@ TEST(FqLanes8, ProductsAcceptLazyOperandsBelow2To380) {
   }
 }
 
+// The lazy operations against the reduced ones on the edge values and on their own results:
+// every result is normalised, below its bound, and reduces to the scalar routine's bytes.
+mpz_class lane_value(const Fq8& x, int lane) {
+  alignas(64) uint64_t limbs[8];
+  mpz_class v = 0;
+  for (int k = 7; k >= 0; --k) {
+    _mm512_store_si512(limbs, x.l[k]);
+    EXPECT_LT(limbs[lane], uint64_t{1} << 52) << "limb " << k << " lane " << lane << " not normalised";
+    v = (v << 52) + mpz_class(std::to_string(limbs[lane]));
+  }
+  return v;
+}
+
+struct LazyCase {
+  const char* name;
+  std::function<Fq8(const Fq8&, const Fq8&)> lanes;
+  std::function<Fq(const Fq&, const Fq&)> scalar;
+  // Bound of the result in multiples of q for operands below 2q.
+  int bound;
+};
+
+TEST(FqLanes8, LazyOperationsStayBoundedAndReduceToTheScalarBytes) {
+  const auto sub_scalar = [](Fq a, const Fq& b) {
+    fq_sub_assign(a, b);
+    return a;
+  };
+  const auto add_scalar = [](Fq a, const Fq& b) {
+    fq_add_assign(a, b);
+    return a;
+  };
+  const std::vector<LazyCase> cases = {
+      {"mul_lazy", fq_lanes8::mul_lazy, [](const Fq& a, const Fq& b) { return fq_mul(a, b); }, 2},
+      {"square_lazy", [](const Fq8& a, const Fq8&) { return fq_lanes8::square_lazy(a); },
+       [](const Fq& a, const Fq&) { return fq_square(a); }, 2},
+      {"add_lazy", fq_lanes8::add_lazy, add_scalar, 4},
+      {"sub_lazy<2>", fq_lanes8::sub_lazy<2>, sub_scalar, 4},
+      {"sub_lazy<4>", fq_lanes8::sub_lazy<4>, sub_scalar, 6},
+  };
+  const mpz_class q = testing::fq_modulus();
+  const std::vector<Fq> values = edge_values();
+  // Operands: the reduced values and lazy forms of them in [q, 2q) (sub_lazy<1> of x and 0).
+  const Fq8 zero = fq_lanes8::broadcast(kFqZero);
+  for (const LazyCase& c : cases) {
+    for (std::size_t xi = 0; xi < values.size(); xi += 8) {
+      for (std::size_t shift = 0; shift < values.size(); ++shift) {
+        const std::array<Fq, 8> x = window(values, xi), y = window(values, xi + shift);
+        const Fq8 vx = fq_lanes8::load(x.data()), vy = fq_lanes8::load(y.data());
+        for (int form = 0; form < 4; ++form) {
+          const Fq8 lx = form & 1 ? fq_lanes8::sub_lazy<1>(vx, zero) : vx;
+          const Fq8 ly = form & 2 ? fq_lanes8::sub_lazy<1>(vy, zero) : vy;
+          const Fq8 got = c.lanes(lx, ly);
+          const std::array<Fq, 8> reduced = stored(fq_lanes8::reduce(
+              c.bound <= 2 ? got : fq_lanes8::mul_lazy(got, fq_lanes8::broadcast(held((mpz_class(1) << 384) % q)))));
+          for (int i = 0; i < 8; ++i) {
+            ASSERT_LT(lane_value(got, i), c.bound * q) << c.name << " form " << form << " lane " << i;
+            ASSERT_EQ(reduced[i], c.scalar(x[i], y[i]))
+                << c.name << " form " << form << " x=" << held_value(x[i]).get_str(16)
+                << " y=" << held_value(y[i]).get_str(16) << " lane " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// reduce takes every normalised value below 2q to its residue, including q .. q + 2, 2^377 - 1
+// and 2q - 1.
+TEST(FqLanes8, ReduceTakesLazyValuesToTheirResidue) {
+  const mpz_class q = testing::fq_modulus();
+  const std::vector<mpz_class> lazy = {
+      0, 1, q - 1, q, q + 1, q + 2, 2 * q - 1, 2 * q - 2, q + (mpz_class(1) << 52), (mpz_class(1) << 377) - 1};
+  alignas(64) uint64_t limbs[8][8];
+  for (std::size_t start = 0; start < lazy.size(); ++start) {
+    for (int i = 0; i < 8; ++i) {
+      const mpz_class& v = lazy[(start + i) % lazy.size()];
+      for (int k = 0; k < 8; ++k) limbs[k][i] = mpz_class((v >> (52 * k)) & mpz_class(fq_lanes8::kMask52)).get_ui();
+    }
+    Fq8 x;
+    for (int k = 0; k < 8; ++k) x.l[k] = _mm512_load_si512(limbs[k]);
+    const std::array<Fq, 8> got = stored(fq_lanes8::reduce(x));
+    for (int i = 0; i < 8; ++i) {
+      const mpz_class& v = lazy[(start + i) % lazy.size()];
+      ASSERT_EQ(held_value(got[i]), v % q) << v.get_str(16) << " lane " << i;
+    }
+  }
+}
+
 // Loading and storing move bytes only: any 48-byte pattern below 2^384 comes back unchanged,
 // from consecutive elements and through pointers in any order, and a store writes nothing
 // beside its eight elements.

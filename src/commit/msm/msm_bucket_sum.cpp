@@ -1,5 +1,6 @@
 #include "commit/msm/msm_bucket_sum.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,10 +18,11 @@ constexpr std::size_t kMinLaneBuckets = 64;
 namespace lanes = fq_lanes8;
 using lanes::Fq8;
 
-// k p by doubling and adding, for the small segment length.
+// k p by doubling and adding, for the small segment length; from k's top bit, as doubling
+// zero gains nothing.
 G1Projective times(const G1Projective& p, uint64_t k) {
   G1Projective r = g1_zero();
-  for (int bit = 63; bit >= 0; --bit) {
+  for (int bit = std::bit_width(k) - 1; bit >= 0; --bit) {
     g1_double_in_place(r);
     if ((k >> bit) & 1) g1_add_assign(r, p);
   }
@@ -80,14 +82,15 @@ const G1Affine kNothing{kFqZero, kFqZero, true};
 // lanes; a lane at infinity takes q[l]. A lane whose sum has q[l]'s x (a doubling or a
 // cancellation, rare) is redone on its own in Jacobian coordinates.
 void add_affine(Xyzz8& p, const Fq8& x, const Fq8& y, __mmask8 skip, const G1Affine* const q[8], const Fq8& one) {
+  // Values that only feed products stay lazy (below 3q); P is reduced for its zero test.
   const __mmask8 at_infinity = lanes::is_zero(p.zz);
   const Fq8 P = lanes::sub(lanes::mul(x, p.zz), p.x);
-  const Fq8 R = lanes::sub(lanes::mul(y, p.zzz), p.y);
-  const Fq8 PP = lanes::square(P);
+  const Fq8 R = lanes::sub_lazy<1>(lanes::mul_lazy(y, p.zzz), p.y);
+  const Fq8 PP = lanes::square_lazy(P);
   const Fq8 PPP = lanes::mul(P, PP);
   const Fq8 Q = lanes::mul(p.x, PP);
   const Fq8 X3 = lanes::sub(lanes::sub(lanes::square(R), PPP), lanes::dbl(Q));
-  const Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub(Q, X3)), lanes::mul(p.y, PPP));
+  const Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub_lazy<1>(Q, X3)), lanes::mul(p.y, PPP));
   const Fq8 ZZ3 = lanes::mul(p.zz, PP);
   const Fq8 ZZZ3 = lanes::mul(p.zzz, PPP);
   const __mmask8 same_x = lanes::is_zero(P) & static_cast<__mmask8>(~(skip | at_infinity));
@@ -118,19 +121,20 @@ void add_xyzz(Xyzz8& p, const Xyzz8& q) {
   const __mmask8 q_infinity = lanes::is_zero(q.zz);
   if (q_infinity == 0xff) return;
   const __mmask8 p_infinity = lanes::is_zero(p.zz);
+  // Lazy where only products read the value, as in add_affine.
   const Fq8 U1 = lanes::mul(p.x, q.zz);
   const Fq8 U2 = lanes::mul(q.x, p.zz);
   const Fq8 S1 = lanes::mul(p.y, q.zzz);
-  const Fq8 S2 = lanes::mul(q.y, p.zzz);
+  const Fq8 S2 = lanes::mul_lazy(q.y, p.zzz);
   const Fq8 P = lanes::sub(U2, U1);
-  const Fq8 R = lanes::sub(S2, S1);
-  const Fq8 PP = lanes::square(P);
+  const Fq8 R = lanes::sub_lazy<1>(S2, S1);
+  const Fq8 PP = lanes::square_lazy(P);
   const Fq8 PPP = lanes::mul(P, PP);
   const Fq8 Q = lanes::mul(U1, PP);
   const Fq8 X3 = lanes::sub(lanes::sub(lanes::square(R), PPP), lanes::dbl(Q));
-  const Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub(Q, X3)), lanes::mul(S1, PPP));
-  const Fq8 ZZ3 = lanes::mul(lanes::mul(p.zz, q.zz), PP);
-  const Fq8 ZZZ3 = lanes::mul(lanes::mul(p.zzz, q.zzz), PPP);
+  const Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub_lazy<1>(Q, X3)), lanes::mul(S1, PPP));
+  const Fq8 ZZ3 = lanes::mul(lanes::mul_lazy(p.zz, q.zz), PP);
+  const Fq8 ZZZ3 = lanes::mul(lanes::mul_lazy(p.zzz, q.zzz), PPP);
   const __mmask8 same_x = lanes::is_zero(P) & static_cast<__mmask8>(~(p_infinity | q_infinity));
 
   Xyzz8 next;

@@ -79,6 +79,9 @@ const std::vector<Case>& cases() {
       {150, {}},
       {151, {}},
       {1, {{0, Special::kDoubling}}},
+      // Too few lane pairs for the lanes: they join a special one on the scalar chain.
+      {5, {{2, Special::kDoubling}}},
+      {6, {{0, Special::kCopy}, {5, Special::kOpposite}}},
       {8, {{0, Special::kDoubling}}},
       {8, {{7, Special::kOpposite}}},
       {9, {{8, Special::kFirstAtInfinity}}},
