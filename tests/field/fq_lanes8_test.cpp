@@ -237,17 +237,6 @@ TEST(FqLanes8, ProductsAcceptLazyOperandsBelow2To380) {
 
 // The lazy operations against the reduced ones on the edge values and on their own results:
 // every result is normalised, below its bound, and reduces to the scalar routine's bytes.
-mpz_class lane_value(const Fq8& x, int lane) {
-  alignas(64) uint64_t limbs[8];
-  mpz_class v = 0;
-  for (int k = 7; k >= 0; --k) {
-    _mm512_store_si512(limbs, x.l[k]);
-    EXPECT_LT(limbs[lane], uint64_t{1} << 52) << "limb " << k << " lane " << lane << " not normalised";
-    v = (v << 52) + mpz_class(std::to_string(limbs[lane]));
-  }
-  return v;
-}
-
 struct LazyCase {
   const char* name;
   std::function<Fq8(const Fq8&, const Fq8&)> lanes;
