@@ -2,7 +2,7 @@
 #include "gpu/kernels/xyzz_arith.h"
 
 #ifndef __CUDACC__
-#include "field/fq_lanes8.h"
+#include "gpu/kernels/xyzz_lanes8.h"
 #endif
 
 namespace {
@@ -28,39 +28,7 @@ namespace zuro::msm_init_host {
 namespace {
 
 namespace lanes = fq_lanes8;
-
-// fp_t holds the bytes of Fq, so the lanes read and write the kernel's points in place.
-const Fq* host(const fp_t& a) { return reinterpret_cast<const Fq*>(&a); }
-Fq* host(fp_t& a) { return reinterpret_cast<Fq*>(&a); }
-
-struct Xyzz8 {
-  lanes::Fq8 X, Y, ZZZ, ZZ;
-};
-
-void store_points(xyzz_t* const p[8], const Xyzz8& v) {
-  Fq *x[8], *y[8], *zzz[8], *zz[8];
-  for (int l = 0; l < 8; ++l) {
-    x[l] = host(p[l]->X);
-    y[l] = host(p[l]->Y);
-    zzz[l] = host(p[l]->ZZZ);
-    zz[l] = host(p[l]->ZZ);
-  }
-  lanes::store(x, v.X);
-  lanes::store(y, v.Y);
-  lanes::store(zzz, v.ZZZ);
-  lanes::store(zz, v.ZZ);
-}
-
-Xyzz8 load_points(const xyzz_t* const p[8]) {
-  const Fq *x[8], *y[8], *zzz[8], *zz[8];
-  for (int l = 0; l < 8; ++l) {
-    x[l] = host(p[l]->X);
-    y[l] = host(p[l]->Y);
-    zzz[l] = host(p[l]->ZZZ);
-    zz[l] = host(p[l]->ZZ);
-  }
-  return Xyzz8{lanes::load(x), lanes::load(y), lanes::load(zzz), lanes::load(zz)};
-}
+using namespace xyzz_lanes8;
 
 // A coordinate below q, which the lanes' products require of their inputs.
 bool reduced(const fp_t& a) {
@@ -72,15 +40,16 @@ bool reduced(const fp_t& a) {
   return false;
 }
 
-// multiples_of for eight bases, one per lane, all at the same step. A step is madd-2008-s as
-// xyzz_add_mixed computes it; lanes whose base is flagged infinity keep their accumulator, lanes
-// at infinity take the base, both by selects. A lane whose accumulator has the base's x (the
-// doubling at k = 2 in every lane; later only for a base of small order) is redone by
-// xyzz_add_mixed itself, so every lane writes the bytes of the per-thread loop.
+// multiples_of for eight bases, one per lane, all at the same step; lanes whose base is flagged
+// infinity keep their accumulator. The doubling at k = 2 meets equal x in every lane (later only
+// a base of small order does): those lanes are redone by xyzz_add_mixed itself, so every lane
+// writes the bytes of the per-thread loop.
 void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
   const Fq *xp[8], *yp[8];
+  const affine_inf_t* entry[8];
   __mmask8 keep = 0;
   for (int l = 0; l < 8; ++l) {
+    entry[l] = &bases[l];
     xp[l] = host(bases[l].x);
     yp[l] = host(bases[l].y);
     if (bases[l].flags & 1u) keep |= static_cast<__mmask8>(1u << l);
@@ -88,7 +57,6 @@ void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
   const lanes::Fq8 x = lanes::load(xp);
   const lanes::Fq8 y = lanes::load(yp);
   const lanes::Fq8 zero = lanes::broadcast(*host(fp_t::zero()));
-  const lanes::Fq8 one = lanes::broadcast(*host(fp_t::one()));
   Xyzz8 acc{zero, zero, zero, zero};
   xyzz_t* row[8];
   for (int l = 0; l < 8; ++l) row[l] = out + uint64_t{static_cast<unsigned>(l)} * kMsmMultiples;
@@ -96,40 +64,11 @@ void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
     store_points(row, acc);
     if (k + 1 == kMsmMultiples) break;
     for (int l = 0; l < 8; ++l) ++row[l];
-
-    const __mmask8 at_infinity = lanes::is_zero(acc.ZZ) & lanes::is_zero(acc.ZZZ);
-    const lanes::Fq8 D = lanes::sub(lanes::mul(x, acc.ZZ), acc.X);
-    const lanes::Fq8 R = lanes::sub(lanes::mul(y, acc.ZZZ), acc.Y);
-    const __mmask8 same_x = lanes::is_zero(D) & static_cast<__mmask8>(~(keep | at_infinity));
-    const lanes::Fq8 PP = lanes::square(D);
-    const lanes::Fq8 PPP = lanes::mul(D, PP);
-    const lanes::Fq8 Q = lanes::mul(acc.X, PP);
-    const lanes::Fq8 X3 = lanes::sub(lanes::sub(lanes::square(R), PPP), lanes::add(Q, Q));
-    const lanes::Fq8 Y3 = lanes::sub(lanes::mul(R, lanes::sub(Q, X3)), lanes::mul(acc.Y, PPP));
-    const lanes::Fq8 ZZ3 = lanes::mul(acc.ZZ, PP);
-    const lanes::Fq8 ZZZ3 = lanes::mul(acc.ZZZ, PPP);
-
-    Xyzz8 next;
-    next.X = lanes::select(keep, lanes::select(at_infinity, X3, x), acc.X);
-    next.Y = lanes::select(keep, lanes::select(at_infinity, Y3, y), acc.Y);
-    next.ZZZ = lanes::select(keep, lanes::select(at_infinity, ZZZ3, one), acc.ZZZ);
-    next.ZZ = lanes::select(keep, lanes::select(at_infinity, ZZ3, one), acc.ZZ);
-    if (same_x != 0) {
-      // The accumulators before the step are the entries just written.
-      xyzz_t after[8];
-      xyzz_t* a[8];
-      const xyzz_t* ca[8];
-      for (int l = 0; l < 8; ++l) ca[l] = a[l] = &after[l];
-      store_points(a, next);
-      for (int l = 0; l < 8; ++l) {
-        if ((same_x >> l) & 1) {
-          after[l] = row[l][-1];
-          xyzz_add_mixed(after[l], bases[l]);
-        }
-      }
-      next = load_points(ca);
-    }
-    acc = next;
+    const MixedStep step = mixed_step(acc, x, y, keep);
+    xyzz_t sums[8];
+    if (step.same_x != 0) add_same_x(acc, step.same_x, entry, sums);
+    take_step(acc, step, x, y);
+    if (step.same_x != 0) take_same_x(acc, step.same_x, sums);
   }
 }
 
