@@ -70,14 +70,29 @@ void BM_FqScalarMul32(benchmark::State& state) {
 }
 BENCHMARK(BM_FqScalarMul32);
 
+constexpr std::size_t kCount = 1024;
+
+// Two arrays of random elements, the operands of the array benchmarks.
+struct ArrayOperands {
+  std::vector<Fq> a, b;
+};
+
+const ArrayOperands& array_operands() {
+  static const ArrayOperands operands = [] {
+    std::mt19937_64 rng(1);
+    ArrayOperands out{std::vector<Fq>(kCount), std::vector<Fq>(kCount)};
+    for (auto& x : out.a) x = random_fq(rng);
+    for (auto& x : out.b) x = random_fq(rng);
+    return out;
+  }();
+  return operands;
+}
+
 // Products of arrays in memory: the conversion in and out is paid for every product, the
 // worst case for a caller that does one product per load.
 void BM_FqLanes8LoadMulStore(benchmark::State& state) {
-  std::mt19937_64 rng(1);
-  constexpr std::size_t kCount = 1024;
-  std::vector<Fq> a(kCount), b(kCount), c(kCount);
-  for (auto& x : a) x = random_fq(rng);
-  for (auto& x : b) x = random_fq(rng);
+  const auto& [a, b] = array_operands();
+  std::vector<Fq> c(kCount);
   for (auto _ : state) {
     for (std::size_t i = 0; i < kCount; i += 8) {
       fq_lanes8::store(c.data() + i, fq_lanes8::mul(fq_lanes8::load(a.data() + i), fq_lanes8::load(b.data() + i)));
@@ -90,11 +105,8 @@ void BM_FqLanes8LoadMulStore(benchmark::State& state) {
 BENCHMARK(BM_FqLanes8LoadMulStore);
 
 void BM_FqScalarArrayMul(benchmark::State& state) {
-  std::mt19937_64 rng(1);
-  constexpr std::size_t kCount = 1024;
-  std::vector<Fq> a(kCount), b(kCount), c(kCount);
-  for (auto& x : a) x = random_fq(rng);
-  for (auto& x : b) x = random_fq(rng);
+  const auto& [a, b] = array_operands();
+  std::vector<Fq> c(kCount);
   for (auto _ : state) {
     for (std::size_t i = 0; i < kCount; ++i) c[i] = fq_mul(a[i], b[i]);
     benchmark::DoNotOptimize(c.data());

@@ -185,11 +185,61 @@ inline Fq8 select(__mmask8 take_b, const Fq8& a, const Fq8& b) {
   return out;
 }
 
-// x + y mod q for reduced x and y.
-inline Fq8 add(const Fq8& x, const Fq8& y) {
+// x - m q where that is not negative, for a normalised x below 2 m q: the value of [0, m q)
+// with the same residue. reduce_once is the case m = 1 for limbs not yet normalised.
+template <uint64_t M>
+inline void subtract_if_above(Fq8& x) {
+  Fq8 d;
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) d.l[k] = _mm512_sub_epi64(x.l[k], _mm512_set1_epi64(M * kModulus52[k]));
+  normalize(d);
+  const __mmask8 negative = _mm512_cmplt_epi64_mask(d.l[7], _mm512_setzero_si512());
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) x.l[k] = _mm512_mask_blend_epi64(negative, d.l[k], x.l[k]);
+}
+
+// The value of a normalised x below 2^Halvings q, reduced, by conditional subtractions of
+// 2^(Halvings - 1) q, ..., 2q, q.
+template <int Halvings>
+inline void reduce_below(Fq8& x) {
+  if constexpr (Halvings > 0) {
+    subtract_if_above<uint64_t{1} << (Halvings - 1)>(x);
+    reduce_below<Halvings - 1>(x);
+  }
+}
+
+// Lanes where the normalised x and y are equal.
+inline __mmask8 equal(const Fq8& x, const Fq8& y) {
+  __m512i any = _mm512_xor_si512(x.l[0], y.l[0]);
+#pragma GCC unroll 16
+  for (int k = 1; k < 8; ++k) any = _mm512_or_si512(any, _mm512_xor_si512(x.l[k], y.l[k]));
+  return _mm512_cmpeq_epi64_mask(any, _mm512_setzero_si512());
+}
+
+// Limb by limb x + y, and x + K q - y, not normalised: the first step of the sums and
+// differences below, which normalise or reduce the result.
+inline Fq8 limb_sum(const Fq8& x, const Fq8& y) {
   Fq8 s;
 #pragma GCC unroll 16
   for (int k = 0; k < 8; ++k) s.l[k] = _mm512_add_epi64(x.l[k], y.l[k]);
+  return s;
+}
+
+template <int K>
+inline Fq8 limb_difference(const Fq8& x, const Fq8& y) {
+  static_assert(K >= 1 && K <= 8);
+  Fq8 d;
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; ++k) {
+    d.l[k] =
+        _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(static_cast<int64_t>(K * kModulus52[k]))), y.l[k]);
+  }
+  return d;
+}
+
+// x + y mod q for reduced x and y.
+inline Fq8 add(const Fq8& x, const Fq8& y) {
+  Fq8 s = limb_sum(x, y);
   reduce_once(s);
   return s;
 }
@@ -198,11 +248,7 @@ inline Fq8 dbl(const Fq8& x) { return add(x, x); }
 
 // x - y mod q for reduced x and y: x - y + q, then less q where that is at least q.
 inline Fq8 sub(const Fq8& x, const Fq8& y) {
-  Fq8 d;
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) {
-    d.l[k] = _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(kModulus52[k])), y.l[k]);
-  }
+  Fq8 d = limb_difference<1>(x, y);
   // Limbs may be negative here; reduce_once's normalisation carries the borrows.
   reduce_once(d);
   return d;
@@ -340,9 +386,7 @@ inline Fq8 square_lazy(const Fq8& a) {
 
 // x + y, normalised but not reduced, for normalised x and y whose sum stays below 2^380.
 inline Fq8 add_lazy(const Fq8& x, const Fq8& y) {
-  Fq8 s;
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) s.l[k] = _mm512_add_epi64(x.l[k], y.l[k]);
+  Fq8 s = limb_sum(x, y);
   normalize(s);
   return s;
 }
@@ -351,13 +395,7 @@ inline Fq8 add_lazy(const Fq8& x, const Fq8& y) {
 // x + K q below 2^380: a lazy difference for products, without the final subtraction.
 template <int K>
 inline Fq8 sub_lazy(const Fq8& x, const Fq8& y) {
-  static_assert(K >= 1 && K <= 8);
-  Fq8 d;
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) {
-    d.l[k] =
-        _mm512_sub_epi64(_mm512_add_epi64(x.l[k], _mm512_set1_epi64(static_cast<int64_t>(K * kModulus52[k]))), y.l[k]);
-  }
+  Fq8 d = limb_difference<K>(x, y);
   normalize(d);
   return d;
 }

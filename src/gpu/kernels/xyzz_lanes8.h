@@ -57,29 +57,6 @@ inline void store_points(xyzz_t* const p[8], const Xyzz8& v) {
 
 inline __mmask8 at_infinity(const Xyzz8& p) { return lanes::is_zero(p.ZZ) & lanes::is_zero(p.ZZZ); }
 
-// x less m q where that is not negative, for a normalised x below 2 m q: the x of [0, m q)
-// with the same residue.
-template <uint64_t M>
-inline void subtract_if_above(lanes::Fq8& x) {
-  lanes::Fq8 d;
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) d.l[k] = _mm512_sub_epi64(x.l[k], _mm512_set1_epi64(M * lanes::kModulus52[k]));
-  lanes::normalize(d);
-  const __mmask8 negative = _mm512_cmplt_epi64_mask(d.l[7], _mm512_setzero_si512());
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) x.l[k] = _mm512_mask_blend_epi64(negative, d.l[k], x.l[k]);
-}
-
-// The value of a normalised x below 2^Halvings q, reduced, by conditional subtractions of
-// 2^(Halvings - 1) q, ..., 2q, q.
-template <int Halvings>
-inline void reduce_below(lanes::Fq8& x) {
-  if constexpr (Halvings > 0) {
-    subtract_if_above<uint64_t{1} << (Halvings - 1)>(x);
-    reduce_below<Halvings - 1>(x);
-  }
-}
-
 // a - b - 2c mod q, reduced, for a, b and c below 2q: one pass through (0, 8q).
 inline lanes::Fq8 sub_sub_twice(const lanes::Fq8& a, const lanes::Fq8& b, const lanes::Fq8& c) {
   lanes::Fq8 t;
@@ -89,28 +66,15 @@ inline lanes::Fq8 sub_sub_twice(const lanes::Fq8& a, const lanes::Fq8& b, const 
     t.l[k] = _mm512_sub_epi64(_mm512_sub_epi64(plus, b.l[k]), _mm512_add_epi64(c.l[k], c.l[k]));
   }
   lanes::normalize(t);
-  reduce_below<3>(t);
+  lanes::reduce_below<3>(t);
   return t;
 }
 
 // a - b mod q, reduced, for a and b below 2q: through (0, 4q).
 inline lanes::Fq8 sub_reduced(const lanes::Fq8& a, const lanes::Fq8& b) {
-  lanes::Fq8 t;
-#pragma GCC unroll 16
-  for (int k = 0; k < 8; ++k) {
-    t.l[k] = _mm512_sub_epi64(_mm512_add_epi64(a.l[k], _mm512_set1_epi64(2 * lanes::kModulus52[k])), b.l[k]);
-  }
-  lanes::normalize(t);
-  reduce_below<2>(t);
+  lanes::Fq8 t = lanes::sub_lazy<2>(a, b);
+  lanes::reduce_below<2>(t);
   return t;
-}
-
-// Lanes where the reduced x and y are equal.
-inline __mmask8 equal(const lanes::Fq8& x, const lanes::Fq8& y) {
-  __m512i any = _mm512_xor_si512(x.l[0], y.l[0]);
-#pragma GCC unroll 16
-  for (int k = 1; k < 8; ++k) any = _mm512_or_si512(any, _mm512_xor_si512(x.l[k], y.l[k]));
-  return _mm512_cmpeq_epi64_mask(any, _mm512_setzero_si512());
 }
 
 // acc where neither mask is set, else `sum` where `take_sum` is set, else `entry`; in place.
@@ -146,7 +110,7 @@ inline MixedStep mixed_step(const Xyzz8& acc, const lanes::Fq8& x, const lanes::
   s.Y3 = sub_reduced(lanes::mul_lazy(R, lanes::sub_lazy<1>(Q, s.X3)), lanes::mul_lazy(acc.Y, PPP));
   s.ZZ3 = lanes::mul(acc.ZZ, PP);
   s.ZZZ3 = lanes::mul(acc.ZZZ, PPP);
-  s.same_x = equal(U, acc.X) & static_cast<__mmask8>(~(keep | infinity));
+  s.same_x = lanes::equal(U, acc.X) & static_cast<__mmask8>(~(keep | infinity));
   s.take_entry = static_cast<__mmask8>(infinity & ~keep);
   s.take_sum = static_cast<__mmask8>(~infinity & ~keep);
   return s;
