@@ -11,6 +11,7 @@
 include(CheckCXXSourceCompiles)
 
 set(ZURO_ASM_MODULE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+get_filename_component(ZURO_ASM_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 function(zuro_asm_definitions out_var)
   if(NOT ZURO_ASM MATCHES "^(AUTO|OFF)$")
@@ -40,7 +41,7 @@ function(zuro_asm_definitions out_var)
   set(check_source "${ZURO_ASM_MODULE_DIR}/zuro_asm_check.cpp")
   set(signature "${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};${CMAKE_CXX_FLAGS};")
   string(APPEND signature "${CMAKE_CXX_FLAGS_${config_upper}};${flags}")
-  file(GLOB checked_headers "${PROJECT_SOURCE_DIR}/src/field/montgomery*.h")
+  file(GLOB checked_headers "${ZURO_ASM_SOURCE_ROOT}/src/field/montgomery*.h")
   foreach(file IN ITEMS "${check_source}" ${checked_headers})
     file(MD5 "${file}" hash)
     string(APPEND signature ";${hash}")
@@ -56,7 +57,7 @@ function(zuro_asm_definitions out_var)
   set(CMAKE_TRY_COMPILE_CONFIGURATION "${config}")
   set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY) # compile only
   set(CMAKE_REQUIRED_FLAGS "${flags}")
-  set(CMAKE_REQUIRED_INCLUDES "${PROJECT_SOURCE_DIR}/src")
+  set(CMAKE_REQUIRED_INCLUDES "${ZURO_ASM_SOURCE_ROOT}/src")
   set(CMAKE_REQUIRED_QUIET ON)
 
   check_cxx_source_compiles("
