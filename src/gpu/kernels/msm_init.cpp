@@ -43,8 +43,9 @@ bool reduced(const fp_t& a) {
 // multiples_of for eight bases, one per lane, all at the same step; lanes whose base is flagged
 // infinity keep their accumulator. The doubling at k = 2 meets equal x in every lane (later only
 // a base of small order does): those lanes are redone by xyzz_add_mixed itself, so every lane
-// writes the bytes of the per-thread loop.
-void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
+// writes the bytes of the per-thread loop. Flattened so that the step's products are inlined
+// into the loop rather than left as calls.
+[[gnu::flatten]] void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
   const Fq *xp[8], *yp[8];
   const affine_inf_t* entry[8];
   __mmask8 keep = 0;
