@@ -194,6 +194,13 @@ TEST(FqLanes8, ProductsAcceptLazyOperandsBelow2To380) {
   const mpz_class top = (one << 380) - 1;
   std::vector<mpz_class> held_values = {top,          q,     2 * q, 8 * q, 9 * q - 1,        one << 379, top - q,
                                         (one << 377), q + 1, 0,     1,     top - (one << 52)};
+  // a b and a a leave limb 2 at 2^52 or above until the final normalisation, which random
+  // operands almost never do: with limbs 0 to 3 zero no reduction round adds anything, column 9
+  // carries and the low 20 bits of column 10 are within that carry of all ones
+  // (tests/reference/lazy_product_carry.py).
+  const mpz_class carry_a = (((one << 52) - 1) << 208) + (one << 286);
+  const mpz_class carry_b = ((one << 46) - 1) << 208;
+  held_values.insert(held_values.end(), {carry_a, carry_b});
   testing::TestRng rng = testing::test_rng();
   gmp_randclass gmp_rng(gmp_randinit_default);
   gmp_rng.seed(static_cast<unsigned long>(rng()));

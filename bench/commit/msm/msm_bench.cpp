@@ -6,6 +6,7 @@
 #include "base/thread_pool.h"
 #include "commit/msm/msm.h"
 #include "commit/msm/msm_batch_add.h"
+#include "commit/msm/msm_bucket_sum.h"
 #include "support/fr_vectors.h"
 #include "support/msm_oracle.h"
 
@@ -53,6 +54,15 @@ void BM_BatchAddInPlace150(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 150);
 }
 BENCHMARK(BM_BatchAddInPlace150)->Unit(benchmark::kMicrosecond);
+
+// The last step of one window of the commitment-sized MSM (c = 11): 2047 full buckets.
+void BM_BucketSum2047(benchmark::State& state) {
+  const MsmInput& input = commitment_sized_input();
+  std::vector<const G1Affine*> buckets;
+  for (std::size_t b = 0; b < 2047; ++b) buckets.push_back(&input.bases[b]);
+  for (auto _ : state) benchmark::DoNotOptimize(bucket_sum(buckets));
+}
+BENCHMARK(BM_BucketSum2047)->Unit(benchmark::kMicrosecond);
 
 void BM_ScalarsToBigints16384(benchmark::State& state) {
   std::mt19937_64 rng(2);

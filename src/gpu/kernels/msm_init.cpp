@@ -2,7 +2,7 @@
 #include "gpu/kernels/xyzz_arith.h"
 
 #ifndef __CUDACC__
-#include "gpu/kernels/xyzz_lanes8.h"
+#include "gpu/kernels/kernel_points_lanes8.h"
 #endif
 
 namespace {
@@ -43,8 +43,9 @@ bool reduced(const fp_t& a) {
 // multiples_of for eight bases, one per lane, all at the same step; lanes whose base is flagged
 // infinity keep their accumulator. The doubling at k = 2 meets equal x in every lane (later only
 // a base of small order does): those lanes are redone by xyzz_add_mixed itself, so every lane
-// writes the bytes of the per-thread loop.
-void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
+// writes the bytes of the per-thread loop. Flattened so that the step's products are inlined
+// into the loop rather than left as calls.
+[[gnu::flatten]] void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
   const Fq *xp[8], *yp[8];
   const affine_inf_t* entry[8];
   __mmask8 keep = 0;
@@ -56,6 +57,7 @@ void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
   }
   const lanes::Fq8 x = lanes::load(xp);
   const lanes::Fq8 y = lanes::load(yp);
+  const Xyzz8 base = from_affine(x, y);
   const lanes::Fq8 zero = lanes::broadcast(*host(fp_t::zero()));
   Xyzz8 acc{zero, zero, zero, zero};
   xyzz_t* row[8];
@@ -64,10 +66,10 @@ void multiples_of8(const affine_inf_t* bases, xyzz_t* out) {
     store_points(row, acc);
     if (k + 1 == kMsmMultiples) break;
     for (int l = 0; l < 8; ++l) ++row[l];
-    const MixedStep step = mixed_step(acc, x, y, keep);
+    const Step step = mixed_step(acc, x, y, keep);
     xyzz_t sums[8];
     if (step.same_x != 0) add_same_x(acc, step.same_x, entry, sums);
-    take_step(acc, step, x, y);
+    take_step(acc, step, base);
     if (step.same_x != 0) take_same_x(acc, step.same_x, sums);
   }
 }

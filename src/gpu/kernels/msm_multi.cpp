@@ -2,8 +2,8 @@
 #include "gpu/kernels/xyzz_arith.h"
 
 #ifndef __CUDACC__
+#include "gpu/kernels/kernel_points_lanes8.h"
 #include "gpu/kernels/msm_multi_host.h"
-#include "gpu/kernels/xyzz_lanes8.h"
 #endif
 
 namespace {
@@ -84,10 +84,10 @@ const affine_t kNoEntry{fp_t::zero(), fp_t::zero()};
     const lanes::Fq8 x = lanes::load(xp);
     const lanes::Fq8 y = lanes::load(yp);
     keep |= lanes::is_zero(x) & lanes::is_zero(y);
-    const MixedStep step = mixed_step(acc, x, y, keep);
+    const Step step = mixed_step(acc, x, y, keep);
     xyzz_t sums[8];
     if (step.same_x != 0) add_same_x(acc, step.same_x, entry, sums);
-    take_step(acc, step, x, y);
+    take_step(acc, step, from_affine(x, y));
     if (step.same_x != 0) take_same_x(acc, step.same_x, sums);
   }
   xyzz_t* out[8];
