@@ -234,9 +234,7 @@ TEST_F(GpuBackendEndToEnd, TableEntriesAreMultiplesOfTheBases) {
         expected_x = multiple.x;
         expected_y = multiple.y;
       }
-      Fq x, y;
-      std::memcpy(&x, &entry.x, sizeof x);
-      std::memcpy(&y, &entry.y, sizeof y);
+      const Fq x = fp_t::to_host(entry.x), y = fp_t::to_host(entry.y);
       EXPECT_EQ(x, expected_x) << "base " << b << " multiple " << k;
       EXPECT_EQ(y, expected_y) << "base " << b << " multiple " << k;
     }

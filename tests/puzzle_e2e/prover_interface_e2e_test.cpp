@@ -143,7 +143,9 @@ TEST_F(ProverInterfaceEndToEnd, SearchedNoncesKeepTheirTargetsOnTheCpu) {
     EXPECT_EQ(out[274], 'X');
     const std::string solution(out, 274);
     EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), solution.c_str(), target), 0);
-    if (target != UINT64_MAX) EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), solution.c_str(), target + 1), 1);
+    if (target != UINT64_MAX) {
+      EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), solution.c_str(), target + 1), 1);
+    }
     EXPECT_EQ(verify_solution(p.verifier, other_epoch.c_str(), solution.c_str(), 0), 2);
     EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), solution.substr(1).c_str(), 0), -2);
     EXPECT_EQ(verify_solution(p.verifier, "x", "y", 0), -2);

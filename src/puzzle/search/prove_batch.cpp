@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <span>
 
 #include "base/os_random_source.h"
@@ -18,6 +18,14 @@ namespace zuro::puzzle {
 namespace {
 
 constexpr uint32_t kMaxBatch = 4096;
+
+// The backend's words are the Montgomery limbs of Fq, least significant first.
+Fq fq_from_words(const gpu::host_fp_t& words) {
+  Fq f;
+  static_assert(sizeof words.words == sizeof f.limbs);
+  std::copy(std::begin(words.words), std::end(words.words), f.limbs.begin());
+  return f;
+}
 
 // The backend's text for a failed call, the result then released.
 std::string take_gpu_text(GpuResult& result) {
@@ -63,9 +71,7 @@ Result<std::vector<BatchTarget>, std::string> prove_batch(const SearchJob& job, 
   std::vector<G1Affine> commitments;
   commitments.reserve(points.value().size());
   for (const gpu::ProjectivePoint& point : points.value()) {
-    G1Projective p;
-    static_assert(sizeof(p) == sizeof(point));
-    std::memcpy(&p, &point, sizeof p);
+    const G1Projective p{fq_from_words(point.X), fq_from_words(point.Y), fq_from_words(point.Z)};
     commitments.push_back(g1_to_affine(p));
   }
   std::vector<BatchTarget> targets;

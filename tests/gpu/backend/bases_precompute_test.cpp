@@ -160,10 +160,11 @@ class BasesPrecompute : public ::testing::Test {
     EXPECT_TRUE(cuda_cpu::inject_failure("cudaLaunchKernel", 2, cudaErrorLaunchFailure));
     const auto failure = run(records, stride);
     EXPECT_TRUE(failure.has_value());
-    if (failure)
+    if (failure) {
       EXPECT_EQ(failure->text,
                 "cudaLaunchKernel((const void*)f, gridDim, blockDim, va_args, shared_sz, "
                 "stream)@62 failed: unspecified launch failure");
+    }
     EXPECT_EQ(cuda_cpu::live_device_allocation_count(), baseline + 1);  // the temporaries are gone
     std::vector<affine_t> chunk(kChunkPoints);
     EXPECT_EQ(cudaMemcpy(chunk.data(), table->get(), kChunkPoints * sizeof(affine_t), cudaMemcpyDeviceToHost),
