@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -42,8 +43,11 @@ class FakeProver {
   }
 
   void reset() {
-    std::lock_guard lock(mutex_);
-    state_ = State{};
+    {
+      std::lock_guard lock(mutex_);
+      state_ = State{};
+    }
+    proofs_released_.notify_all();
   }
 
   // Scripting.
@@ -65,6 +69,16 @@ class FakeProver {
   void verify_result(uint64_t nonce, int32_t result) {
     locked([&](State& s) { s.results[nonce] = result; });
   }
+  // While held, prove_nonce waits (a verifier that is far behind).
+  void hold_proofs() {
+    locked([](State& s) { s.proofs_held = true; });
+  }
+  void release_proofs() {
+    locked([](State& s) { s.proofs_held = false; });
+    proofs_released_.notify_all();
+  }
+  // How many prove_nonce calls are waiting for release_proofs.
+  int held_proofs() const { return copy(&State::waiting_proofs); }
 
   // Observations.
   struct InitCall {
@@ -97,6 +111,8 @@ class FakeProver {
   struct State {
     bool pools_fail = false;
     bool verifier_fail = false;
+    bool proofs_held = false;
+    int waiting_proofs = 0;
     std::set<std::string> undecodable;
     std::map<std::string, std::vector<Solution>> scripts;
     std::set<uint64_t> failing_proofs;
@@ -175,7 +191,10 @@ class FakeProver {
   }
   static uint64_t prove_nonce(ProveContext*, uint64_t nonce, char* out) {
     FakeProver& self = instance();
-    std::lock_guard lock(self.mutex_);
+    std::unique_lock lock(self.mutex_);
+    ++self.state_.waiting_proofs;
+    self.proofs_released_.wait(lock, [&] { return !self.state_.proofs_held; });
+    --self.state_.waiting_proofs;
     self.state_.proved.push_back(nonce);
     if (self.state_.failing_proofs.count(nonce) != 0) return UINT64_MAX;
     const std::string text = proof_text(nonce);
@@ -195,6 +214,7 @@ class FakeProver {
   }
 
   mutable std::mutex mutex_;
+  std::condition_variable proofs_released_;
   State state_;
 };
 

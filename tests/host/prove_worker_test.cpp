@@ -4,8 +4,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -219,12 +224,15 @@ TEST_F(ProveWorkerTest, AHandOverRestartsTheLoopOnTheNewJob) {
 TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
   ASSERT_TRUE(worker.start_worker(recorder()));
-  // A height of 0 means no job.
+  // A height of 0 means no job: said once, not once per pass of the waiting loop.
   worker.update_job(job_with(3, 0x33, 0));
   const MiningInfo bad = job_with(4, 0x44);
   FakeProver::instance().undecodable(bad.jobHex());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(FakeProver::instance().uploads().empty());
+  const std::string no_job = "job with height 0 is no job, waiting for the next, jobId: 3";
+  const std::vector<std::string> notices = lines_of_kind(kSetKindNoticeLog);
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), no_job), 1);
   worker.update_job(bad);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // One attempt, not one per pass: the thread waits for the next job.
@@ -236,6 +244,85 @@ TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   worker.update_job(good);
   ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
   EXPECT_EQ(submissions()[0].job_id, 5u);
+}
+
+TEST_F(ProveWorkerTest, QueuedNoncesOfAReplacedJobAreDroppedBeforeTheirProof) {
+  const MiningInfo first = job_with(1, 0x01);
+  const MiningInfo second = job_with(2, 0x02);
+  FakeProver::instance().script(first.jobHex(), {{1, 10}, {2, 20}, {3, 30}, {4, 40}});
+  FakeProver::instance().hold_proofs();
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  worker.update_job(first);
+  // Nonce 1 is being proved, 2 to 4 wait in the channel when the job changes.
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 3; }));
+  worker.update_job(second);
+  FakeProver::instance().release_proofs();
+  for (int nonce = 1; nonce <= 4; ++nonce) {
+    const std::string notice = "solution of a replaced job dropped, nonce: " + std::to_string(nonce);
+    EXPECT_TRUE(eventually([&] { return has_line(kSetKindNoticeLog, notice); })) << notice;
+  }
+  // Only the proof under way when the job changed was made; nothing went out.
+  EXPECT_EQ(FakeProver::instance().proved(), std::vector<uint64_t>{1});
+  EXPECT_TRUE(submissions().empty());
+}
+
+// Runs `action` on a thread of its own; a hang ends the test program with a message, since the
+// threads involved could not be cleaned up.
+void within_ten_seconds(const char* what, const std::function<void()>& action) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread([action, done] {
+    action();
+    done->store(true);
+  }).detach();
+  if (!eventually([&] { return done->load(); })) {
+    std::fprintf(stderr, "%s did not end within ten seconds\n", what);
+    std::_Exit(EXIT_FAILURE);
+  }
+}
+
+TEST_F(ProveWorkerTest, DestructionEndsWithAFullChannelAndAProverThreadWaitingForRoom) {
+  const MiningInfo job = job_with(6, 0x66);
+  std::vector<testing::Solution> many;
+  for (uint64_t nonce = 1; nonce <= kWaitVerifyBound + 100; ++nonce) many.push_back({nonce, nonce});
+  FakeProver::instance().script(job.jobHex(), many);
+  FakeProver::instance().hold_proofs();
+  auto worker = std::make_unique<ProveWorker>(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker->start_worker(recorder()));
+  worker->update_job(job);
+  // The verifier holds nonce 1; the channel is over its bound and the loop's thread waits in
+  // on_solution for room.
+  ASSERT_TRUE(eventually([&] { return worker->queued() == kWaitVerifyBound + 1; }));
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FakeProver::instance().release_proofs();  // the proof under way ends, as a real one does
+  });
+  within_ten_seconds("destroying the worker", [&worker] { worker.reset(); });
+  release.join();
+}
+
+TEST(BoundedChannel, ClosingWakesEveryWaiterForGood) {
+  BoundedChannel<int> channel(1);
+  std::atomic<int> returned{0};
+  std::vector<std::thread> senders;
+  std::vector<int> results(3, -1);
+  // One sender waits for room, the others for their turn.
+  for (int i = 0; i < 3; ++i)
+    senders.emplace_back([&, i] {
+      results[static_cast<size_t>(i)] = channel.push(i + 10) ? 1 : 0;
+      returned.fetch_add(1);
+    });
+  ASSERT_TRUE(eventually([&] { return channel.size() == 2 && returned.load() == 1; }));
+  channel.close();
+  for (auto& sender : senders) sender.join();
+  EXPECT_EQ(std::count(results.begin(), results.end(), 1), 1);  // only the first fitted
+  EXPECT_FALSE(channel.push(7));
+  EXPECT_EQ(channel.pop(), 0);  // an empty Item, although entries are left
+  BoundedChannel<std::unique_ptr<int>> waiting(4);
+  std::thread receiver([&] { EXPECT_EQ(waiting.pop(), nullptr); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  waiting.close();
+  receiver.join();
 }
 
 TEST(BoundedChannel, SendersStallOnceTheBoundIsExceeded) {

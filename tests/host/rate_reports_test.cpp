@@ -29,13 +29,12 @@ TEST(HashRateReport, TruncatesTowardZeroAndClampsWhatDoesNotFit) {
   for (const Case& c : cases) EXPECT_EQ(hash_rate_report_value(c.rate), c.value) << c.rate;
 }
 
-TEST(RatioReport, IsTwoOnesOnceTheAverageIsNonZero) {
+TEST(RatioReport, IsTwoOnesOnceTheAverageIsNonZeroAndZeroBefore) {
   EXPECT_EQ(ratio_report_text(812.5, 812.5, 812.5), "1,1");
   EXPECT_EQ(ratio_report_text(3, 1, 2), "2,0");  // 1.5 rounds to even, 0.5 too
-  // A zero average: 0 / 0 twice, in the C library's spelling of not-a-number.
-  char nan_text[16];
-  std::snprintf(nan_text, sizeof nan_text, "%.0f", 0.0 / 0.0);
-  EXPECT_EQ(ratio_report_text(0, 0, 0), std::string(nan_text) + "," + nan_text);
+  // Nothing counted yet: 0 / 0 shows as 0, not as not-a-number.
+  EXPECT_EQ(ratio_report_text(0, 0, 0), "0,0");
+  EXPECT_EQ(ratio_report_text(0, 5, 5), "0,1");
 }
 
 struct SetCall {

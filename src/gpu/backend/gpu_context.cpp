@@ -1,5 +1,6 @@
 #include "gpu/backend/gpu_context.h"
 
+#include <cstring>
 #include <limits>
 
 #include "gpu/backend/gpu_result_answer.h"
@@ -63,6 +64,7 @@ GpuResult* GpuContext::init(GpuResult* out, uint64_t gpu_index, uint64_t paralle
     check_cuda(cudaMemcpy(d_mem_fft_roots->get(), fft_roots, kFftRootCount * sizeof(fr_t), cudaMemcpyHostToDevice),
                kCallCopyFftRoots);
     replace_buffer(d_mem_msm_epoch, kEpochEvaluationCount);
+    uploaded_epoch_.clear();
 
     for (std::size_t i = first_new; i < slots.size(); ++i) release_slot(slots[i].get());
     queued_slot_count_ = slots.size() - first_new;
@@ -79,9 +81,16 @@ GpuResult* GpuContext::update_epoch(GpuResult* out, const fr_t* epoch_evaluation
   if (!initialised_) return set_gpu_result(out, cudaErrorInitializationError, kNotInitialised);
   try {
     select_device(static_cast<int32_t>(*gpu));
-    check_cuda(cudaMemcpy(d_mem_msm_epoch->get(), epoch_evaluations, kEpochEvaluationCount * sizeof(fr_t),
-                          cudaMemcpyHostToDevice),
-               kCallCopyEpoch);
+    // Running batches read the buffer: an upload of the bytes it already holds (each job of an
+    // epoch uploads it again) leaves it alone instead of rewriting it under them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(epoch_evaluations);
+    const std::size_t size = kEpochEvaluationCount * sizeof(fr_t);
+    if (uploaded_epoch_.size() == size && std::memcmp(uploaded_epoch_.data(), bytes, size) == 0) {
+      return set_gpu_result(out, cudaSuccess);
+    }
+    uploaded_epoch_.clear();  // a failed copy leaves the buffer's bytes unknown
+    check_cuda(cudaMemcpy(d_mem_msm_epoch->get(), epoch_evaluations, size, cudaMemcpyHostToDevice), kCallCopyEpoch);
+    uploaded_epoch_.assign(bytes, bytes + size);
     return set_gpu_result(out, cudaSuccess);
   } catch (...) {
     return answer_current_exception(out);
@@ -112,6 +121,7 @@ void destroy_gpu_context(GpuContext& ctx) {
   }
   ctx.slots.clear();
   ctx.d_mem_msm_epoch.reset();
+  ctx.uploaded_epoch_.clear();
   ctx.d_mem_msm_bases.reset();
   ctx.d_mem_fft_roots.reset();
 }

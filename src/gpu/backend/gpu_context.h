@@ -83,6 +83,7 @@ class GpuContext {
   std::unique_ptr<DeviceBuffer<fr_t>> d_mem_fft_roots;
   std::unique_ptr<DeviceBuffer<affine_t>> d_mem_msm_bases;
   std::unique_ptr<DeviceBuffer<fr_t>> d_mem_msm_epoch;
+  std::vector<unsigned char> uploaded_epoch_;  // what d_mem_msm_epoch holds; empty when unknown
   bool initialised_ = false;
   std::size_t queued_slot_count_ = 0;
   // The table's precomputation; tests of init put a cheap one in its place.

@@ -14,9 +14,20 @@ int64_t hash_rate_report_value(double rate) {
   return static_cast<int64_t>(rate);
 }
 
+namespace {
+
+// 0/0 (nothing counted yet) shows as 0, not as "-nan".
+double ratio_or_zero(double numerator, double denominator) {
+  const double ratio = numerator / denominator;
+  return std::isnan(ratio) ? 0.0 : ratio;
+}
+
+}  // namespace
+
 std::string ratio_report_text(double numerator, double report, double denominator) {
   char text[64] = {};
-  std::snprintf(text, sizeof text, "%.0f,%.0f", numerator / denominator, report / denominator);
+  std::snprintf(text, sizeof text, "%.0f,%.0f", ratio_or_zero(numerator, denominator),
+                ratio_or_zero(report, denominator));
   return text;
 }
 

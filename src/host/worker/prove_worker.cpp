@@ -37,7 +37,9 @@ ProveWorker::~ProveWorker() { stop_threads(); }
 void ProveWorker::stop_threads() {
   stop_.store(true);
   job_.stop_running();
-  if (verifier_thread_.joinable()) channel_.push(nullptr);
+  // Closing wakes the verifier and every prover thread waiting in on_solution for room, however
+  // full the channel is; what is still queued is dropped.
+  channel_.close();
   if (prover_thread_.joinable()) prover_thread_.join();
   if (verifier_thread_.joinable()) verifier_thread_.join();
 }
@@ -130,9 +132,15 @@ void ProveWorker::prover_loop() {
   // The job whose prove context could not be made, and when that was.
   uint64_t failed_generation = 0;
   int64_t failed_at_ms = 0;
+  uint64_t reported_no_job_generation = 0;
   while (!stop_.load()) {
     const WorkerJob::Snapshot snapshot = job_.snapshot();
-    // Height 0 means there is no job.
+    // Height 0 means there is no job; a delivered job that says so is reported once.
+    if (snapshot.job.height() == 0 && snapshot.generation != 0 && snapshot.generation != reported_no_job_generation) {
+      log_notice(library_.set, "job with height 0 is no job, waiting for the next, jobId: %u",
+                 static_cast<uint32_t>(snapshot.job.jobId()));
+      reported_no_job_generation = snapshot.generation;
+    }
     const bool waiting_after_failure =
         snapshot.generation == failed_generation && static_cast<int64_t>(now_ms()) - failed_at_ms < kRetryContextMs;
     if (snapshot.job.height() == 0 || waiting_after_failure) {
@@ -169,17 +177,25 @@ void ProveWorker::verifier_loop() {
   std::string cached_text;
   ProveContext* cached = nullptr;
   while (!stop_.load()) {
-    const std::unique_ptr<WaitVerify> item = channel_.pop();
+    const std::unique_ptr<WaitVerify> item = channel_.pop();  // empty once closed
     if (item != nullptr) verify_one(*item, buffer.data(), cached_text, cached);
   }
   if (cached != nullptr) prover_.destroy_prove_context(cached);
 }
 
 void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached) {
+  // A nonce of a job that has been replaced could not be sent: drop it before it costs a proof.
+  if (job_.snapshot().job.jobHex() != item.text) {
+    log_replaced_job_solution(item.nonce);
+    return;
+  }
   {
     std::lock_guard lock(epoch_mutex_);
     // A record of an earlier job: its epoch may no longer be uploaded.
-    if (item.text != current_text_) return;
+    if (item.text != current_text_) {
+      log_replaced_job_solution(item.nonce);
+      return;
+    }
     if (item.text != cached_text || cached == nullptr) {
       if (cached != nullptr) prover_.destroy_prove_context(cached);
       cached = prover_.create_prove_context(pools_.load(), item.text.c_str());
@@ -209,11 +225,14 @@ void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& 
   // The job id goes with the job copy; once the copy holds another payload, this solution
   // would be sent under a job it does not belong to.
   if (snapshot.job.jobHex() != item.text) {
-    log_notice(library_.set, "solution of a replaced job dropped, nonce: %llu",
-               static_cast<unsigned long long>(item.nonce));
+    log_replaced_job_solution(item.nonce);
     return;
   }
   submit_(std::string(buffer), item.target, static_cast<uint32_t>(snapshot.job.jobId()), item.nonce);
+}
+
+void ProveWorker::log_replaced_job_solution(uint64_t nonce) const {
+  log_notice(library_.set, "solution of a replaced job dropped, nonce: %llu", static_cast<unsigned long long>(nonce));
 }
 
 std::unique_ptr<ProveWorker> create_worker(const PoolLibrary& library, const ProverCalls& prover) {

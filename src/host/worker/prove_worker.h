@@ -69,6 +69,7 @@ class ProveWorker {
   void verifier_loop();
   void verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached);
   void stop_threads();
+  void log_replaced_job_solution(uint64_t nonce) const;
 
   const PoolLibrary library_;
   const ProverCalls& prover_;

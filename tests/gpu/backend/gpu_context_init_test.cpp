@@ -391,12 +391,49 @@ TEST_F(GpuContextEpoch, CopiesTheEvaluationsAndReportsFailingCalls) {
        "cudaMemcpyHostToDevice)@171 failed: an illegal memory access was encountered"},
   };
   for (const Case& c : cases) {
+    // New bytes, so that the copy is due (the same bytes again are not copied, see below).
+    std::memset(&evaluations[0], c.error, 32);
     ASSERT_TRUE(cuda_cpu::inject_failure(c.function, 1, c.error));
     ctx.update_epoch(&r, evaluations.data(), 16384);
     EXPECT_EQ(r.code, c.error);
     EXPECT_EQ(message_of(r), c.text);
     std::free(r.message);
   }
+}
+
+// Every job of an epoch uploads the same evaluations while batches may be reading them: bytes
+// the buffer already holds are not copied again; anything else is, also the old bytes after a
+// failed copy (which leaves the buffer's contents unknown).
+TEST_F(GpuContextEpoch, CopiesOnlyBytesTheBufferDoesNotHold) {
+  GpuResult r = init(1, 1);
+  ASSERT_EQ(r.code, 0) << message_of(r);
+  std::vector<fr_t> a(16384), b(16384);
+  std::memset(a.data(), 0x11, 16384 * 32);
+  std::memset(b.data(), 0x22, 16384 * 32);
+  const auto upload = [&](const std::vector<fr_t>& e) {
+    GpuResult result{-1, nullptr};
+    ctx.update_epoch(&result, e.data(), 16384);
+    const int32_t code = result.code;
+    std::free(result.message);
+    return code;
+  };
+  ASSERT_EQ(upload(a), 0);
+  // A pending copy failure shows whether a copy is attempted.
+  ASSERT_TRUE(cuda_cpu::inject_failure("cudaMemcpy", 1, cudaErrorUnknown));
+  EXPECT_EQ(upload(a), 0);
+  EXPECT_EQ(cuda_cpu::pending_injected_failures(), 1u);
+  EXPECT_EQ(upload(b), cudaErrorUnknown);
+  ASSERT_TRUE(cuda_cpu::inject_failure("cudaMemcpy", 1, cudaErrorUnknown));
+  EXPECT_EQ(upload(a), cudaErrorUnknown);  // the buffer's bytes are unknown after the failure
+  EXPECT_EQ(upload(b), 0);
+  EXPECT_EQ(upload(b), 0);
+  std::vector<fr_t> back(16384);
+  ASSERT_EQ(cudaMemcpy(back.data(), Access::epoch(ctx)->get(), 16384 * 32, cudaMemcpyDeviceToHost), cudaSuccess);
+  EXPECT_EQ(std::memcmp(back.data(), b.data(), 16384 * 32), 0);
+  // The device still gets selected for a skipped copy: its failure is still reported.
+  ASSERT_TRUE(cuda_cpu::inject_failure("cudaSetDevice", 1, cudaErrorInvalidDevice));
+  EXPECT_EQ(upload(b), cudaErrorInvalidDevice);
+  cuda_cpu::clear_injected_failures();
 }
 
 }  // namespace
