@@ -39,7 +39,7 @@ bool parse_number(const std::string& text, T& value) {
 
 int32_t default_height(const std::vector<uint8_t>& payload) {
   // The miner logs bits 0-7 as the epoch and bits 8-31 beside them, and takes height 0 for
-  // no job: the epoch number fills both, and epoch 0 keeps its low byte under a 1.
+  // no job: the epoch number fills both, and epoch 0 becomes 0x100 (its low byte 0, a 1 above).
   const uint32_t epoch = payload.size() >= 4 ? read_u32_le(payload, 0) : 0;
   return static_cast<int32_t>(epoch != 0 ? epoch : 0x100);
 }
