@@ -11,6 +11,9 @@
 
 namespace zuro::pool {
 
+// The longest pool.jobIntervalSeconds taken: a year.
+inline constexpr int64_t kLongestJobInterval = 365 * 24 * 3600;
+
 // One per process. start delivers the configured jobs on a thread of its own: the first at
 // once, then, when pool.jobIntervalSeconds is above 0, the next one every that many
 // seconds (cycling through the job file, read again before each delivery; the demo job under

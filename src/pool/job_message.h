@@ -8,7 +8,7 @@
 namespace zuro::pool {
 
 struct PoolJob {
-  int32_t height = 0;  // bits 0-7: the epoch number
+  int32_t height = 0;  // bits 0-7: the epoch number as the miner logs it; 0: no job
   int32_t job_id = 0;
   int32_t extra1 = 0;
   uint64_t job_tag = 0;  // a new tag makes the miner restart on an unchanged payload

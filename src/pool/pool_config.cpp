@@ -1,8 +1,9 @@
 #include "pool_config.h"
 
-#include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "regular_file.h"
 
 namespace zuro::pool {
 
@@ -32,6 +33,8 @@ constexpr DefaultEntry kDefaults[] = {
 #endif
 };
 
+constexpr size_t kLongestConfigFile = 1 << 20;
+
 std::string_view trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -42,11 +45,13 @@ std::string_view trim(std::string_view text) {
 std::optional<std::string> file_value(std::string_view key) {
   const char* path = std::getenv(kConfigEnvironmentVariable);
   if (path == nullptr || *path == '\0') return std::nullopt;
-  std::ifstream file(path);
-  if (!file) return std::nullopt;
+  // Read at every lookup, from the miner's threads: a named pipe must not hold them.
+  const FileText file = read_regular_file(path, kLongestConfigFile);
+  if (!file.text) return std::nullopt;
+  std::istringstream lines(*file.text);
   std::optional<std::string> found;
   std::string line;
-  while (std::getline(file, line)) {
+  while (std::getline(lines, line)) {
     const std::string_view text = trim(line);
     if (text.empty() || text.front() == '#') continue;
     const auto equals = text.find('=');
@@ -68,16 +73,6 @@ std::optional<std::string> default_config_value(std::string_view key) {
 std::optional<std::string> config_value(std::string_view key) {
   if (auto value = file_value(key)) return value;
   return default_config_value(key);
-}
-
-int64_t config_integer(std::string_view key, int64_t fallback) {
-  const auto value = config_value(key);
-  if (!value) return fallback;
-  int64_t number = 0;
-  const char* end = value->data() + value->size();
-  const auto [stop, ec] = std::from_chars(value->data(), end, number);
-  if (ec != std::errc() || stop != end) return fallback;
-  return number;
 }
 
 }  // namespace zuro::pool

@@ -3,7 +3,6 @@
 #ifndef ZURO_POOL_POOL_CONFIG_H
 #define ZURO_POOL_POOL_CONFIG_H
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@ inline constexpr const char* kConfigEnvironmentVariable = "ZURO_POOL_CONFIG";
 // built-in default, else nothing. The file is read again at every call, so edits apply at
 // once.
 std::optional<std::string> config_value(std::string_view key);
-
-// config_value read as a base-10 integer; fallback when missing or not a number.
-int64_t config_integer(std::string_view key, int64_t fallback);
 
 // The built-in default of key, if it has one.
 std::optional<std::string> default_config_value(std::string_view key);

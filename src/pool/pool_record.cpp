@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "pool_config.h"
+#include "regular_file.h"
 
 namespace zuro::pool {
 
@@ -37,10 +38,20 @@ void record_line(const std::string& text, bool show_on_console) {
     std::fflush(stdout);
   }
   if (!path || path->empty()) return;
-  if (std::FILE* file = std::fopen(path->c_str(), "a")) {
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+  // Said once on the console, so that the record is not lost unnoticed, and again only after
+  // the file has been written meanwhile or another one is named.
+  static std::string reported_path;
+  const std::string error = append_to_regular_file(*path, line);
+  if (error.empty()) {
+    reported_path.clear();
+    return;
   }
+  if (reported_path == *path) return;
+  reported_path = *path;
+  const std::string complaint = local_time_text() + " ERROR record file " + *path + " cannot be written (" + error +
+                                "): its lines are lost until it can\n";
+  std::fwrite(complaint.data(), 1, complaint.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace zuro::pool

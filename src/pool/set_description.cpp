@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "delivered_jobs.h"
 #include "pool_config.h"
 #include "pool_hex.h"
 #include "solution_summary.h"
@@ -59,7 +60,8 @@ std::string describe_submission(const void* data, int64_t length) {
   if (!key_path || key_path->empty()) return line + "; not decrypted (no pool.privateKey)";
   const DecryptedSolution solution = decrypt_solution(*key_path, record->encrypted_solution);
   if (!solution.error.empty()) return line + "; decryption failed: " + solution.error;
-  return line + "; solution " + hex_encode(solution.bytes) + "; " + summarize_solution(solution.bytes, record->target);
+  return line + "; solution " + hex_encode(solution.bytes) + "; " +
+         summarize_solution(solution.bytes, record->job_id, delivered_job_target(record->job_id));
 }
 
 }  // namespace

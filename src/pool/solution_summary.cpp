@@ -25,7 +25,8 @@ bool sha256(const uint8_t* bytes, size_t size, uint8_t digest[32]) {
 
 }  // namespace
 
-std::string summarize_solution(const std::vector<uint8_t>& solution, uint64_t target) {
+std::string summarize_solution(const std::vector<uint8_t>& solution, uint32_t job_id,
+                               std::optional<uint64_t> job_target) {
   if (solution.size() < kCommitmentOffset + kCommitmentSize) {
     return "solution too short (" + std::to_string(solution.size()) + " bytes)";
   }
@@ -39,8 +40,9 @@ std::string summarize_solution(const std::vector<uint8_t>& solution, uint64_t ta
   const uint64_t proof_target =
       h == 0 ? std::numeric_limits<uint64_t>::max() : std::numeric_limits<uint64_t>::max() / h;
   text += ", proof target " + std::to_string(proof_target);
-  text += proof_target >= target ? " reaches target " : " is below target ";
-  return text + std::to_string(target);
+  if (!job_target) return text + "; job " + std::to_string(job_id) + " was not delivered here, its target is unknown";
+  text += proof_target >= *job_target ? " reaches target " : " does not reach target ";
+  return text + std::to_string(*job_target) + " of job " + std::to_string(job_id);
 }
 
 }  // namespace zuro::pool

@@ -1,11 +1,14 @@
 #include "submission_decrypt.h"
 
 #include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
 #include <memory>
+
+#include "regular_file.h"
 
 namespace zuro::pool {
 
@@ -21,14 +24,38 @@ struct ContextFree {
   void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
 };
 
+// The thread is the miner's: what OpenSSL queued about a failure is not left on it.
+struct ErrorQueueClear {
+  ErrorQueueClear() = default;
+  ErrorQueueClear(const ErrorQueueClear&) = delete;
+  ErrorQueueClear& operator=(const ErrorQueueClear&) = delete;
+  ~ErrorQueueClear() { ERR_clear_error(); }
+};
+
 DecryptedSolution failure(std::string text) { return DecryptedSolution{{}, std::move(text)}; }
+
+constexpr size_t kLongestKeyFile = 1 << 20;
+
+// Asked for the pass phrase of an encrypted key: notes that it was asked and refuses, so that
+// OpenSSL never prompts on a terminal from inside the miner's submission.
+int refuse_pass_phrase(char* /*buffer*/, int /*size*/, int /*writing*/, void* asked) {
+  *static_cast<bool*>(asked) = true;
+  return -1;
+}
 
 }  // namespace
 
 DecryptedSolution decrypt_solution(const std::string& private_key_pem_path, const std::vector<uint8_t>& encrypted) {
-  std::unique_ptr<BIO, BioFree> file(BIO_new_file(private_key_pem_path.c_str(), "r"));
-  if (!file) return failure("cannot read private key " + private_key_pem_path);
-  std::unique_ptr<EVP_PKEY, KeyFree> key(PEM_read_bio_PrivateKey(file.get(), nullptr, nullptr, nullptr));
+  const ErrorQueueClear clear_errors_on_return;
+  const FileText pem = read_regular_file(private_key_pem_path, kLongestKeyFile);
+  if (!pem.text) return failure("cannot read private key " + private_key_pem_path + ": " + pem.error);
+  std::unique_ptr<BIO, BioFree> file(BIO_new_mem_buf(pem.text->data(), static_cast<int>(pem.text->size())));
+  if (!file) return failure("cannot read private key " + private_key_pem_path + ": out of memory");
+  bool asked = false;
+  std::unique_ptr<EVP_PKEY, KeyFree> key(PEM_read_bio_PrivateKey(file.get(), nullptr, &refuse_pass_phrase, &asked));
+  if (!key && asked) {
+    return failure("private key " + private_key_pem_path + " is protected by a pass phrase, which is not asked for");
+  }
   if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
     return failure("no RSA private key in " + private_key_pem_path);
   }

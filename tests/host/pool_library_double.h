@@ -36,6 +36,7 @@ class PoolLibraryDouble {
     config_.clear();
     calls_.clear();
     version_ = "v1.0.6";
+    get_count_ = 0;
   }
   void set_config(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 // Version and the configuration lookups of Get.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <vector>
@@ -100,6 +101,20 @@ TEST(PoolConfig, AnswersStayInsideTheBufferAndEndInANul) {
       EXPECT_STREQ(buffer.data(), c.text) << c.size;
     }
     EXPECT_EQ(buffer[c.size], '#') << c.size;
+  }
+}
+
+// The file is read at every lookup, on the miner's threads: one that is not a regular file (a
+// named pipe would hold the lookup for ever) reads as no file.
+TEST(PoolConfig, AConfigurationThatIsNotARegularFileReadsAsNone) {
+  ScratchFolder folder;
+  ScopedConfig config(folder, "", false);
+  const std::string pipe = folder.file("config-pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, folder.file("")}) {
+    SCOPED_TRACE(path);
+    setenv("ZURO_POOL_CONFIG", path.c_str(), 1);
+    EXPECT_EQ(config_text("minerName"), "zuro-stand-in");
   }
 }
 

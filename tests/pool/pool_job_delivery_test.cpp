@@ -1,10 +1,13 @@
 // Job delivery through the callback registered with Set kind 1, read back field by field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "payload_maker/payload_derivation.h"
@@ -125,33 +128,66 @@ TEST_F(PoolJobDelivery, TheDemoJobIsAValidEpochOneJobWithALowTarget) {
 TEST_F(PoolJobDelivery, JobFileFieldsArriveInTheirPlaces) {
   ScratchFolder folder;
   const std::string jobs = folder.file("jobs.txt");
+  const std::string payload = payload_hex(0x12345678);
   write_text_file(jobs,
                   "# jobId target payload [height [jobTag]]\n"
                   "\n"
-                  "-1 18446744073709551615 00ff10 258 81985529216486895\n");
+                  "-1 18446744073709551615 " +
+                      payload + " 258 81985529216486895\n");
   ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
   Subscription subscription;
   const auto messages = wait_for_messages(1);
   ASSERT_EQ(messages.size(), 1u);
-  // Known bytes: height 258, id -1, extra1 0, tag 0x0123456789abcdef, length 3, payload,
+  // Known bytes: height 258, id -1, extra1 0, tag 0x0123456789abcdef, length 72, payload,
   // extra2 0, target all ones.
-  const std::vector<uint8_t> expected = {0x02, 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0xef,
-                                         0xcd, 0xab, 0x89, 0x67, 0x45, 0x23, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0xff,
-                                         0x10, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  std::vector<uint8_t> expected = {0x02, 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00,
+                                   0xef, 0xcd, 0xab, 0x89, 0x67, 0x45, 0x23, 0x01, 0x48, 0x00, 0x00, 0x00};
+  const std::vector<uint8_t> payload_bytes = bytes_of_hex(payload);
+  expected.insert(expected.end(), payload_bytes.begin(), payload_bytes.end());
+  const std::vector<uint8_t> tail = {0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  expected.insert(expected.end(), tail.begin(), tail.end());
   EXPECT_EQ(messages[0], expected);
+}
+
+// The miner logs bits 0-7 of the height as the epoch and takes height 0 for no job: the
+// default keeps the epoch's low byte there and is never 0.
+TEST_F(PoolJobDelivery, TheDefaultHeightCarriesTheEpochAndIsNeverZero) {
+  ScratchFolder folder;
+  const std::string jobs = folder.file("jobs.txt");
+  struct Case {
+    uint32_t epoch;
+    int32_t height;
+  };
+  const Case cases[] = {{7, 7}, {0, 0x100}, {256, 256}, {512, 512}, {0x1ff, 0x1ff}, {0xffffffff, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "epoch " << c.epoch);
+    write_text_file(jobs, "3 500 " + payload_hex(c.epoch) + "\n");
+    ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
+    {
+      std::lock_guard lock(received().mutex);
+      received().messages.clear();
+    }
+    {
+      Subscription subscription;
+      ASSERT_EQ(wait_for_messages(1).size(), 1u);
+    }
+    const JobFields job = read_message(wait_for_messages(1)[0]);
+    EXPECT_EQ(job.height, c.height);
+    EXPECT_EQ(job.height & 0xff, static_cast<int32_t>(c.epoch & 0xff));
+  }
 }
 
 TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
   ScratchFolder folder;
   const std::string jobs = folder.file("jobs.txt");
-  write_text_file(jobs, "11 500 0700aa\n12 600 0800bbcc\n");
+  write_text_file(jobs, "11 500 " + payload_hex(7) + "\n12 600 " + payload_hex(8) + "\n");
   ScopedConfig config(folder, "pool.jobFile=" + jobs + "\npool.jobIntervalSeconds=1\n");
   Subscription subscription;
   const auto messages = wait_for_messages(3);
   ASSERT_GE(messages.size(), 3u);
   const int32_t expected_ids[] = {11, 12, 11};
   const uint64_t expected_targets[] = {500, 600, 500};
-  const int32_t expected_heights[] = {7, 8, 7};  // the payload's first byte
+  const int32_t expected_heights[] = {7, 8, 7};  // the payload's epoch
   for (size_t i = 0; i < 3; ++i) {
     const JobFields job = read_message(messages[i]);
     EXPECT_EQ(job.job_id, expected_ids[i]) << i;
@@ -165,7 +201,7 @@ TEST_F(PoolJobDelivery, AnIntervalCyclesThroughTheJobFile) {
 // must carry. Editing from inside the callback places every edit between two deliveries.
 struct JobFileEdit {
   int32_t expected_id;
-  const char* text_after;  // nullptr: left as it is
+  std::optional<std::string> text_after;  // nothing: left as it is
 };
 
 struct EditPlan {
@@ -185,10 +221,10 @@ void record_and_edit(const void* message, uint32_t length) {
     delivered = received().messages.size();
   }
   const auto& steps = edit_plan().steps;
-  if (delivered < steps.size() && steps[delivered].text_after != nullptr) {
+  if (delivered < steps.size() && steps[delivered].text_after) {
     // Written aside and renamed, as an editor would, so the file is never half written.
     const std::string aside = edit_plan().path + ".new";
-    write_text_file(aside, steps[delivered].text_after);
+    write_text_file(aside, *steps[delivered].text_after);
     std::filesystem::rename(aside, edit_plan().path);
   }
   record_message(message, length);
@@ -197,13 +233,15 @@ void record_and_edit(const void* message, uint32_t length) {
 TEST_F(PoolJobDelivery, TheJobFileIsReadAgainBeforeEachDelivery) {
   ScratchFolder folder;
   const std::string jobs = folder.file("jobs.txt");
-  write_text_file(jobs, "21 500 0700aa\n");
+  write_text_file(jobs, "21 500 " + payload_hex(7) + "\n");
+  const std::string second = "22 600 " + payload_hex(8) + "\n23 700 " + payload_hex(9) + "\n";
+  const std::string third = "24 800 " + payload_hex(10) + "\n";
   edit_plan().path = jobs;
   edit_plan().steps = {
-      {21, "22 600 0800bb\n23 700 0900cc\n"},
-      {23, "not a job\n"},      // the index moves on within the new list
-      {22, "24 800 0a00dd\n"},  // the broken file keeps the previous list
-      {24, nullptr},            // the index wraps to the shorter list's start
+      {21, second},
+      {23, "not a job\n"},  // the index moves on within the new list
+      {22, third},          // the broken file keeps the previous list
+      {24, std::nullopt},   // the index wraps to the shorter list's start
   };
   ScopedConfig config(folder, "pool.jobFile=" + jobs + "\npool.jobIntervalSeconds=1\n");
   {
@@ -240,31 +278,91 @@ TEST_F(PoolJobDelivery, AnIntervalGivesTheDemoJobNewIdsAndTags) {
 TEST_F(PoolJobDelivery, ABrokenJobFileDeliversNothingAndSaysWhy) {
   ScratchFolder folder;
   const std::string jobs = folder.file("jobs.txt");
+  const std::string good = "1 1 " + payload_hex(1) + "\n";
+  enum class Kind { text, missing, directory, pipe };
   struct Case {
-    const char* text;
-    const char* reason;
+    Kind kind;
+    std::string text;
+    std::string reason;
   };
   const Case cases[] = {
-      {"5 500 0g\n", "jobs.txt:1: expected"},       {"5 500 abc\n", "jobs.txt:1: expected"},
-      {"5 x 00\n", "jobs.txt:1: expected"},         {"1 1 00\n5 500\n", "jobs.txt:2: expected"},
-      {"5 500 00 1 2 3\n", "jobs.txt:1: expected"}, {"5 500 00 h\n", "height and jobTag must be numbers"},
-      {"# only a comment\n", "no job in job file"}, {nullptr, "cannot read job file"},
+      {Kind::text, "5 500 0g\n", "jobs.txt:1: expected"},
+      {Kind::text, "5 500 abc\n", "jobs.txt:1: expected"},
+      {Kind::text, "5 x 00\n", "jobs.txt:1: expected"},
+      {Kind::text, good + "5 500\n", "jobs.txt:2: expected"},
+      {Kind::text, "5 500 00 1 2 3\n", "jobs.txt:1: expected"},
+      {Kind::text, "5 500 00 h\n", "height and jobTag must be numbers"},
+      {Kind::text, "# only a comment\n", "no job in job file"},
+      // Jobs the miner can never work on.
+      {Kind::text, good + "0 500 " + payload_hex(1) + "\n", "jobs.txt:2: jobId must not be 0"},
+      {Kind::text, "5 0 " + payload_hex(1) + "\n", "jobs.txt:1: target must not be 0"},
+      {Kind::text, "5 500 " + payload_hex(1, 8191, 73) + "\n", "jobs.txt:1: payloadHex has 73 bytes, not 72"},
+      {Kind::text, "5 500 " + payload_hex(1, 8191, 71) + "\n", "jobs.txt:1: payloadHex has 71 bytes, not 72"},
+      {Kind::text, "5 500 00\n", "jobs.txt:1: payloadHex has 1 bytes, not 72"},
+      {Kind::text, "5 500 " + payload_hex(1, 8192) + "\n", "jobs.txt:1: payloadHex has degree 8192, above 8191"},
+      {Kind::text, "5 500 " + payload_hex(1, 0xffffffff) + "\n",
+       "jobs.txt:1: payloadHex has degree 4294967295, above 8191"},
+      {Kind::text, "5 500 " + payload_hex(1) + " 0\n", "jobs.txt:1: height must not be 0"},
+      // Only a regular file is read: a named pipe would hold the delivery for ever.
+      {Kind::missing, "", "cannot read job file " + jobs + ": No such file or directory"},
+      {Kind::directory, "", "cannot read job file " + jobs + ": not a regular file but a directory"},
+      {Kind::pipe, "", "cannot read job file " + jobs + ": not a regular file but a named pipe"},
   };
   for (const auto& c : cases) {
-    if (c.text == nullptr) {
-      std::filesystem::remove(jobs);
-    } else {
-      write_text_file(jobs, c.text);
+    SCOPED_TRACE(c.reason);
+    std::filesystem::remove_all(jobs);
+    if (c.kind == Kind::text) write_text_file(jobs, c.text);
+    if (c.kind == Kind::directory) std::filesystem::create_directory(jobs);
+    if (c.kind == Kind::pipe) {
+      ASSERT_EQ(::mkfifo(jobs.c_str(), 0600), 0);
     }
     ScopedConfig config(folder, "pool.jobFile=" + jobs + "\n");
     std::filesystem::remove(config.record_path());
     Set(1, reinterpret_cast<const void*>(&record_message), 1);
     Set(1, nullptr, 1);  // waits for the delivery thread to end
     const std::string record = read_text_file(config.record_path());
-    EXPECT_NE(record.find("ERROR no jobs to deliver: "), std::string::npos) << c.reason;
-    EXPECT_NE(record.find(c.reason), std::string::npos) << c.reason << record;
+    EXPECT_NE(record.find("ERROR no jobs to deliver: "), std::string::npos) << record;
+    EXPECT_NE(record.find(c.reason), std::string::npos) << record;
   }
   EXPECT_TRUE(wait_for_messages(0).empty());
+}
+
+// An interval that is not a number of seconds from 0 to a year is refused with an ERROR line
+// and only the first job is delivered; a sleep of any 64-bit count would overflow the clock
+// and deliver jobs in a tight loop.
+TEST_F(PoolJobDelivery, AnIntervalOutOfRangeDeliversTheFirstJobOnly) {
+  ScratchFolder folder;
+  const char* const refused[] = {"9300000000", "9223372036854775807", "99999999999999999999", "31536001", "-1", "1.5",
+                                 "soon"};
+  for (const char* interval : refused) {
+    SCOPED_TRACE(interval);
+    ScopedConfig config(folder, std::string("pool.jobIntervalSeconds=") + interval + "\n");
+    std::filesystem::remove(config.record_path());
+    {
+      std::lock_guard lock(received().mutex);
+      received().messages.clear();
+    }
+    {
+      Subscription subscription;
+      ASSERT_EQ(wait_for_messages(1).size(), 1u);
+      // A flood would bring more within moments; the subscription then ends it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(wait_for_messages(0).size(), 1u);
+    const std::string record = read_text_file(config.record_path());
+    EXPECT_NE(record.find(std::string("ERROR pool.jobIntervalSeconds \"") + interval +
+                          "\" is not a number of seconds from 0 to 31536000: only the first job is delivered"),
+              std::string::npos)
+        << record;
+  }
+  // The longest interval taken waits, and the end of the subscription ends the wait.
+  ScopedConfig config(folder, "pool.jobIntervalSeconds=31536000\n");
+  std::filesystem::remove(config.record_path());
+  {
+    Subscription subscription;
+    wait_for_messages(1);
+  }
+  EXPECT_EQ(read_text_file(config.record_path()).find("ERROR"), std::string::npos);
 }
 
 }  // namespace

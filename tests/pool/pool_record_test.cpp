@@ -1,7 +1,9 @@
 // Every Set call shows up as one readable line in the record file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +87,9 @@ TEST(PoolRecord, RepeatedRatioLinesStayOffTheConsole) {
   ScratchFolder folder;
   ScopedConfig config(folder, "");
   const char* const ratios[] = {"7,7", "7,7", "7,7", "1,1", "1,1", "7,7"};
+  // The library remembers the last ratio line shown for the life of the process: one unlike
+  // any of the test's comes first, so that a run before this one changes nothing.
+  Set(23, "0,0", 0);
   testing::internal::CaptureStdout();
   for (const char* text : ratios) Set(23, text, 0);
   const std::string console = testing::internal::GetCapturedStdout();
@@ -93,7 +98,7 @@ TEST(PoolRecord, RepeatedRatioLinesStayOffTheConsole) {
     shown.push_back(console.substr(start + 20, end - start - 20));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"ratios 7,7", "ratios 1,1", "ratios 7,7"}));
-  EXPECT_EQ(read_lines(config.record_path()).size(), std::size(ratios));
+  EXPECT_EQ(read_lines(config.record_path()).size(), std::size(ratios) + 1);
 }
 
 TEST(PoolRecord, AnEmptyRecordFileSettingKeepsNoFile) {
@@ -101,6 +106,61 @@ TEST(PoolRecord, AnEmptyRecordFileSettingKeepsNoFile) {
   ScopedConfig config(folder, "pool.recordFile=\n", false);
   Set(3, "console only", 12);
   EXPECT_FALSE(std::filesystem::exists(config.record_path()));
+}
+
+// A record file that cannot be written is said once on the console, with the reason, while
+// the lines themselves still show; once the file is written again a later failure is said
+// again.
+TEST(PoolRecord, AnUnwritableRecordFileIsSaidOnceWithTheReason) {
+  ScratchFolder folder;
+  enum class Kind { directory, missing_folder, pipe };
+  struct Case {
+    Kind kind;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {Kind::directory, folder.file("a-folder"), "not a regular file but a directory"},
+      {Kind::missing_folder, folder.file("missing/record.txt"), "No such file or directory"},
+      {Kind::pipe, folder.file("a-pipe"), "not a regular file but a named pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.kind == Kind::directory) std::filesystem::create_directory(c.path);
+    if (c.kind == Kind::pipe) {
+      ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+    }
+    ScopedConfig config(folder, "pool.recordFile=" + c.path + "\n", false);
+    testing::internal::CaptureStdout();
+    Set(3, "first", 5);
+    Set(3, "second", 6);
+    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string complaint = "ERROR record file " + c.path + " cannot be written (" + c.reason + ")";
+    const size_t at = console.find(complaint);
+    EXPECT_NE(at, std::string::npos) << console;
+    EXPECT_EQ(console.find(complaint, at + 1), std::string::npos) << console;
+    EXPECT_NE(console.find("INFO first"), std::string::npos) << console;
+    EXPECT_NE(console.find("INFO second"), std::string::npos) << console;
+  }
+
+  // Written in between: the next failure is said again.
+  const std::string path = folder.file("comes-and-goes.txt");
+  ScopedConfig config(folder, "pool.recordFile=" + path + "\n", false);
+  const std::string complaint = "ERROR record file " + path + " cannot be written (not a regular file but a directory)";
+  for (int round = 0; round < 2; ++round) {
+    std::filesystem::remove_all(path);
+    Set(3, "written", 7);
+    EXPECT_EQ(read_lines(path).size(), 1u);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    testing::internal::CaptureStdout();
+    Set(3, "lost", 4);
+    Set(3, "lost", 4);
+    const std::string console = testing::internal::GetCapturedStdout();
+    const size_t at = console.find(complaint);
+    EXPECT_NE(at, std::string::npos) << console;
+    EXPECT_EQ(console.find(complaint, at + 1), std::string::npos) << console;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -96,6 +97,26 @@ std::vector<uint8_t> sample_solution(uint64_t nonce) {
   return solution;
 }
 
+// The proof target of solution bytes, computed here: the largest u64 divided by the first 8
+// bytes (little-endian) of the double SHA-256 of the commitment at bytes 40 to 87.
+uint64_t proof_target_of(const std::vector<uint8_t>& solution) {
+  uint8_t first[32];
+  uint8_t second[32];
+  unsigned int size = 0;
+  EXPECT_EQ(EVP_Digest(solution.data() + 40, 48, first, &size, EVP_sha256(), nullptr), 1);
+  EXPECT_EQ(EVP_Digest(first, 32, second, &size, EVP_sha256(), nullptr), 1);
+  const uint64_t h = read_le(second, 8);
+  return h == 0 ? UINT64_MAX : UINT64_MAX / h;
+}
+
+// The configuration text of a job file holding one job, which the library then delivers:
+// the submissions that follow are for a job it knows.
+std::string one_job(const ScratchFolder& folder, int32_t job_id, uint64_t target) {
+  const std::string jobs = folder.file("jobs.txt");
+  write_text_file(jobs, std::to_string(job_id) + " " + std::to_string(target) + " " + payload_hex(1) + "\n");
+  return "pool.jobFile=" + jobs + "\n";
+}
+
 std::string last_line(const std::string& path) {
   const auto lines = read_lines(path);
   return lines.empty() ? std::string() : lines.back();
@@ -115,7 +136,9 @@ TEST(PoolSubmission, DecryptsTheSolutionWithTheConfiguredKey) {
     ASSERT_TRUE(key);
     const std::string key_path = folder.file("pool-key-" + std::to_string(c.bits) + ".pem");
     write_private_key(key, key_path);
-    ScopedConfig config(folder, "pool.privateKey=" + key_path + "\n");
+    ScopedConfig config(folder,
+                        "pool.privateKey=" + key_path + "\n" + one_job(folder, static_cast<int32_t>(c.job_id), 1));
+    ASSERT_TRUE(deliver_first_job());
     const auto solution = sample_solution(c.nonce);
     const auto encrypted = encrypt_in_pieces(key, solution);
     ASSERT_EQ(encrypted.size(), 256u);
@@ -125,24 +148,55 @@ TEST(PoolSubmission, DecryptsTheSolutionWithTheConfiguredKey) {
     const std::string line = last_line(config.record_path());
     EXPECT_NE(line.find("submission: job " + std::to_string(c.job_id) + ", target 1, miner \"" + c.name +
                         "\", 256 encrypted bytes; solution " + hex(solution) + "; nonce " + std::to_string(c.nonce) +
-                        ", proof target "),
+                        ", proof target " + std::to_string(proof_target_of(solution)) + " reaches target 1 of job " +
+                        std::to_string(c.job_id)),
               std::string::npos)
         << line;
-    EXPECT_NE(line.find(" reaches target 1"), std::string::npos) << line;
   }
 }
 
-TEST(PoolSubmission, ATargetAboveTheProofTargetIsShownAsBelow) {
+// The solution's proof target is compared with the target of the job the library delivered,
+// whatever target the submission names.
+TEST(PoolSubmission, TheProofTargetIsComparedWithTheJobsOwnTarget) {
   ScratchFolder folder;
   const Key key = generate_rsa_key(1024);
   ASSERT_TRUE(key);
   const std::string key_path = folder.file("pool-key.pem");
   write_private_key(key, key_path);
+  const auto solution = sample_solution(5);
+  const uint64_t proof_target = proof_target_of(solution);
+  ASSERT_LT(proof_target, UINT64_MAX) << "pick another sample: no target lies above this one";
+  const std::string shown = "; nonce 5, proof target " + std::to_string(proof_target);
+  struct Case {
+    uint64_t job_target;
+    uint64_t submitted_target;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {proof_target, UINT64_MAX, shown + " reaches target " + std::to_string(proof_target) + " of job 3"},
+      {proof_target + 1, proof_target,
+       shown + " does not reach target " + std::to_string(proof_target + 1) + " of job 3"},
+      {UINT64_MAX, 1, shown + " does not reach target 18446744073709551615 of job 3"},
+      {1, 0, shown + " reaches target 1 of job 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    ScopedConfig config(folder, "pool.privateKey=" + key_path + "\n" + one_job(folder, 3, c.job_target));
+    ASSERT_TRUE(deliver_first_job());
+    const auto record = submit_record(3, encrypt_in_pieces(key, solution), c.submitted_target, "m");
+    Set(2, record.data(), static_cast<int64_t>(record.size()));
+    const std::string line = last_line(config.record_path());
+    ASSERT_GE(line.size(), c.outcome.size());
+    EXPECT_EQ(line.substr(line.size() - c.outcome.size()), c.outcome) << line;
+  }
+  // A job the library never delivered has no target to compare with.
   ScopedConfig config(folder, "pool.privateKey=" + key_path + "\n");
-  // Only a commitment whose double SHA-256 starts with a 0 or 1 word reaches the largest target.
-  const auto record = submit_record(3, encrypt_in_pieces(key, sample_solution(5)), UINT64_MAX, "m");
+  const auto record = submit_record(4000000000u, encrypt_in_pieces(key, solution), proof_target, "m");
   Set(2, record.data(), static_cast<int64_t>(record.size()));
-  EXPECT_NE(last_line(config.record_path()).find(" is below target 18446744073709551615"), std::string::npos);
+  const std::string outcome = shown + "; job 4000000000 was not delivered here, its target is unknown";
+  const std::string line = last_line(config.record_path());
+  ASSERT_GE(line.size(), outcome.size());
+  EXPECT_EQ(line.substr(line.size() - outcome.size()), outcome) << line;
 }
 
 TEST(PoolSubmission, WithoutKeyOrWithAnotherKeyTheClearFieldsStillShow) {
@@ -152,6 +206,17 @@ TEST(PoolSubmission, WithoutKeyOrWithAnotherKeyTheClearFieldsStillShow) {
   ASSERT_TRUE(key && other);
   const std::string other_path = folder.file("other-key.pem");
   write_private_key(other, other_path);
+  // The right key, under a pass phrase: never asked for, so never prompted on a terminal.
+  const std::string protected_path = folder.file("protected-key.pem");
+  {
+    std::FILE* file = std::fopen(protected_path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    unsigned char phrase[] = "pass phrase";
+    EXPECT_EQ(PEM_write_PrivateKey(file, key.get(), EVP_aes_256_cbc(), phrase, 11, nullptr, nullptr), 1);
+    std::fclose(file);
+  }
+  const std::string pipe_path = folder.file("key-pipe");
+  ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0600), 0);
   const auto record = submit_record(9, encrypt_in_pieces(key, sample_solution(1)), 500, "rig");
   const std::string clear = "submission: job 9, target 500, miner \"rig\", 256 encrypted bytes; ";
   struct Case {
@@ -163,6 +228,10 @@ TEST(PoolSubmission, WithoutKeyOrWithAnotherKeyTheClearFieldsStillShow) {
       {"pool.privateKey=" + other_path + "\n", clear + "decryption failed: piece at byte 0 does not decrypt"},
       {"pool.privateKey=" + folder.file("missing.pem") + "\n", clear + "decryption failed: cannot read private key"},
       {"pool.privateKey=" + folder.file("pool.conf") + "\n", clear + "decryption failed: no RSA private key"},
+      {"pool.privateKey=" + protected_path + "\n",
+       clear + "decryption failed: private key " + protected_path + " is protected by a pass phrase"},
+      {"pool.privateKey=" + pipe_path + "\n",
+       clear + "decryption failed: cannot read private key " + pipe_path + ": not a regular file but a named pipe"},
   };
   for (const auto& c : cases) {
     ScopedConfig config(folder, c.config);

@@ -2,10 +2,13 @@
 // lifetime of a scope, and reading the record file.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +93,54 @@ inline uint64_t read_le(const uint8_t* bytes, int size) {
   uint64_t value = 0;
   for (int i = 0; i < size; ++i) value |= uint64_t{bytes[i]} << (8 * i);
   return value;
+}
+
+// A job payload as hex: u32 epoch, a 32-byte block hash, u32 degree, a 32-byte address (the
+// hash and address are filler: the library does not read them), cut or padded to `bytes`.
+inline std::string payload_hex(uint32_t epoch, uint32_t degree = 8191, size_t bytes = 72) {
+  std::vector<uint8_t> payload(72, 0x5a);
+  for (int i = 0; i < 4; ++i) {
+    payload[static_cast<size_t>(i)] = static_cast<uint8_t>(epoch >> (8 * i));
+    payload[36 + static_cast<size_t>(i)] = static_cast<uint8_t>(degree >> (8 * i));
+  }
+  payload.resize(bytes, 0x5a);
+  std::string text;
+  const char* digits = "0123456789abcdef";
+  for (const uint8_t b : payload) {
+    text += digits[b >> 4];
+    text += digits[b & 15];
+  }
+  return text;
+}
+
+// Subscribes until the first job of the configuration has been delivered (or a generous
+// minute has passed), then ends the subscription; true when a job came.
+inline bool deliver_first_job() {
+  struct Delivered {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool any = false;
+  };
+  static Delivered delivered;
+  {
+    std::lock_guard lock(delivered.mutex);
+    delivered.any = false;
+  }
+  const PoolJobCallback callback = [](const void*, uint32_t) {
+    {
+      std::lock_guard lock(delivered.mutex);
+      delivered.any = true;
+    }
+    delivered.arrived.notify_all();
+  };
+  Set(1, reinterpret_cast<const void*>(callback), 1);
+  bool any = false;
+  {
+    std::unique_lock lock(delivered.mutex);
+    any = delivered.arrived.wait_for(lock, std::chrono::seconds(60), [] { return delivered.any; });
+  }
+  Set(1, nullptr, 1);
+  return any;
 }
 
 }  // namespace zuro::pool_test

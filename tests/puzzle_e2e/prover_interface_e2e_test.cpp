@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -112,6 +113,7 @@ TEST_F(ProverInterfaceEndToEnd, PayloadsThatCannotBeSearchedGiveNoProveContext) 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(create_prove_context(prover().pools, with_u32_at(payload, 36, 0xFFFFFFF0).c_str()), nullptr);
   EXPECT_EQ(create_prove_context(prover().pools, "zz"), nullptr);
+  EXPECT_EQ(create_prove_context(prover().pools, nullptr), nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
@@ -149,6 +151,10 @@ TEST_F(ProverInterfaceEndToEnd, SearchedNoncesKeepTheirTargetsOnTheCpu) {
     EXPECT_EQ(verify_solution(p.verifier, other_epoch.c_str(), solution.c_str(), 0), 2);
     EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), solution.substr(1).c_str(), 0), -2);
     EXPECT_EQ(verify_solution(p.verifier, "x", "y", 0), -2);
+    // A null text is one that does not decode.
+    EXPECT_EQ(verify_solution(p.verifier, nullptr, solution.c_str(), 0), -2);
+    EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), nullptr, 0), -2);
+    EXPECT_EQ(verify_solution(p.verifier, nullptr, nullptr, 0), -2);
     // The same proof claiming a hiding value never verifies.
     const std::string hiding = solution.substr(0, 272) + "01" + std::string(64, '0');
     EXPECT_EQ(verify_solution(p.verifier, payload.c_str(), hiding.c_str(), 0), 2);
@@ -204,17 +210,19 @@ void restore_process_mask(const cpu_set_t& mask) {
 }
 
 // The process pinning comes first and stands even when the GPU set-up then fails (here: a
-// second set-up, which the backend refuses); the settings stay as they were.
+// second set-up, which the backend refuses); the settings stay as they were. A request naming
+// a CPU the process may not use is refused with its own line and changes no mask.
 TEST_F(ProverInterfaceEndToEnd, InitContextPinsTheProcessEvenWhenTheGpuSetUpFails) {
   Prover& p = prover();
   cpu_set_t original;
   CPU_ZERO(&original);
   ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
-  cpu_set_t expected;
-  CPU_ZERO(&expected);
-  for (int cpu : {2, 4, 6, 8})
-    if (CPU_ISSET(cpu, &original)) CPU_SET(cpu, &expected);
-  if (CPU_COUNT(&expected) == 0) GTEST_SKIP() << "none of CPUs 2, 4, 6, 8 is available";
+  cpu_set_t requested;
+  CPU_ZERO(&requested);
+  for (int cpu : {2, 4, 6, 8}) CPU_SET(cpu, &requested);
+  cpu_set_t usable;
+  CPU_AND(&usable, &requested, &original);
+  const bool all_usable = CPU_EQUAL(&usable, &requested);
 
   ::testing::internal::CaptureStderr();
   const int32_t code = init_context(p.ctx, 5, 100, 0x20002, 4);
@@ -225,8 +233,11 @@ TEST_F(ProverInterfaceEndToEnd, InitContextPinsTheProcessEvenWhenTheGpuSetUpFail
   restore_process_mask(original);
 
   EXPECT_EQ(code, -1);
-  EXPECT_EQ(err, "Failed init coinbase_puzzle: init msm error gpu_init has already completed\n");
-  EXPECT_TRUE(CPU_EQUAL(&pinned, &expected));
+  const std::string refusal =
+      all_usable ? std::string()
+                 : "Failed call set_current_process_affinity(" + std::to_string(getpid()) + ",2,2,4): -1\n";
+  EXPECT_EQ(err, refusal + "Failed init coinbase_puzzle: init msm error gpu_init has already completed\n");
+  EXPECT_TRUE(CPU_EQUAL(&pinned, all_usable ? &requested : &original));
   EXPECT_EQ(p.ctx->batch.load(), 8u);
   EXPECT_EQ(p.ctx->parallel, 2u);
 }

@@ -1,6 +1,8 @@
 // Linux source of CPU pinning: sched_setaffinity on each thread of the process for the
 // process mask (Linux has no process-wide mask; new threads inherit their creator's), and
-// pthread_setaffinity_np for the calling thread.
+// pthread_setaffinity_np for the calling thread. Linux takes a mask of which only some CPUs
+// exist or are allowed and pins to those alone; a request naming any CPU outside the ones the
+// process was started on is refused instead, as a system with a process mask refuses it.
 #include "gpu/affinity/affinity_linux.h"
 
 #include <dirent.h>
@@ -22,6 +24,30 @@ cpu_set_t cpu_set_of(uint64_t mask) {
   for (int cpu = 0; cpu < 64; ++cpu)
     if ((mask >> cpu) & 1) CPU_SET(cpu, &set);
   return set;
+}
+
+cpu_set_t read_startup_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) {
+    // Unknown: the system's own check is all there is.
+    for (int cpu = 0; cpu < 64; ++cpu) CPU_SET(cpu, &set);
+  }
+  return set;
+}
+
+// The CPUs this process may use: the mask it was started with (taskset, a cpuset). Read when
+// the program loads, before any pinning of ours narrows a thread's mask.
+const cpu_set_t& startup_cpus() {
+  static const cpu_set_t set = read_startup_cpus();
+  return set;
+}
+[[maybe_unused]] const cpu_set_t& startup_cpus_at_load = startup_cpus();
+
+bool only_startup_cpus(uint64_t mask) {
+  for (int cpu = 0; cpu < 64; ++cpu)
+    if (((mask >> cpu) & 1) != 0 && !CPU_ISSET(cpu, &startup_cpus())) return false;
+  return true;
 }
 
 // The thread ids of this process; false when they cannot be read.
@@ -85,9 +111,12 @@ bool set_every_task_affinity(const cpu_set_t& mask, TaskAffinitySetter setter) {
   return true;
 }
 
-bool apply_process_affinity(uint64_t mask) { return set_every_task_affinity(cpu_set_of(mask)); }
+bool apply_process_affinity(uint64_t mask) {
+  return only_startup_cpus(mask) && set_every_task_affinity(cpu_set_of(mask));
+}
 
 bool apply_thread_affinity(uint64_t mask) {
+  if (!only_startup_cpus(mask)) return false;
   const cpu_set_t set = cpu_set_of(mask);
   return ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set) == 0;
 }

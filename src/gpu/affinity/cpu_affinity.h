@@ -1,8 +1,9 @@
 // Pinning to a regular set of CPUs: `count` CPUs from `start`, `step` apart, all below 64.
 // C linkage: the host calls these through a C interface. Both answer 0 when the mask is in
 // force, 1 for arguments that give no such mask (start < 0, step < 1, count < 1, or a CPU
-// above 63; nothing is changed) and -1 when the system refuses the mask (e.g. none of its CPUs
-// is present or allowed; the old mask stays).
+// above 63; nothing is changed) and -1 when the mask names a CPU the process may not use (one
+// the machine does not have, or outside the CPUs it was started on, e.g. by taskset) or the
+// system refuses it; the old mask stays.
 #pragma once
 
 #include <stdint.h>

@@ -113,6 +113,8 @@ int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int
 }
 
 ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex) {
+  // A null text reads as one that does not decode.
+  if (payload_hex == nullptr) return nullptr;
   try {
     auto payload = zuro::decode_epoch_hex(payload_hex);
     if (!payload) return nullptr;
@@ -183,6 +185,8 @@ uint64_t prove_nonce(ProveContext* pc, uint64_t nonce, char* out) {
 }
 
 int32_t verify_solution(VerifyHandle* vh, const char* payload_hex, const char* solution_hex, uint64_t minimum_target) {
+  // A null text reads as one that does not decode.
+  if (payload_hex == nullptr || solution_hex == nullptr) return -2;
   try {
     auto payload = zuro::decode_epoch_hex(payload_hex);
     auto solution = zuro::decode_solution_hex(solution_hex);

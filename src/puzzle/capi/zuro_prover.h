@@ -44,8 +44,11 @@ VerifyHandle* create_verifier(VezozidContext* ctx, const char* text);
 int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int32_t affinity, uint32_t threads);
 
 /* Decodes the job payload text (144 hex digits) and uploads its epoch to the GPU. Null for a
- * payload that does not decode (nothing printed; degrees above 8191 are refused before any
- * work) or after "create_prove_context error: ..." when the upload fails. */
+ * payload that does not decode or is a null pointer (nothing printed; degrees above 8191 are
+ * refused before any work) or after "create_prove_context error: ..." when the upload fails.
+ * The GPU holds one epoch, which every prove context searches: calls must not overlap (two
+ * at once would upload two epochs into one buffer), and the latest call's epoch is the one
+ * searched. Callers serialise them. */
 ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex);
 
 /* Searches the job on every prover-pool thread until stop_proving, the time limit (in ms;
@@ -67,7 +70,7 @@ uint64_t prove_nonce(ProveContext* pc, uint64_t nonce, char* out);
 
 /* 0 valid; 1 proof target below the minimum; 2 the proof does not verify (or carries a hiding
  * value); -1 verification failed ("Failed call verify: ..." printed); -2 a text does not
- * decode. */
+ * decode or is a null pointer. */
 int32_t verify_solution(VerifyHandle* vh, const char* payload_hex, const char* solution_hex, uint64_t minimum_target);
 
 /* Nonces tried so far by all runs of the pool. */

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gpu/affinity/affinity_mask.h"
@@ -115,20 +118,23 @@ TEST(CpuAffinity, ProcessMaskReachesEveryThread) {
   for (const pid_t task : zuro::test::process_tasks()) EXPECT_EQ(thread_cpus(task), (std::vector<int>{a, b}));
 }
 
-TEST(CpuAffinity, AllSixtyFourCpusAllowEveryCpuAllowedBefore) {
+// All 64 CPUs are taken only by a process that may use every one of them; elsewhere the
+// request names CPUs it may not use and changes nothing.
+TEST(CpuAffinity, AllSixtyFourCpusOnlyWhereEveryOneIsUsable) {
   ProcessMaskGuard guard;
   const std::vector<int> cpus = usable_cpus();
   ASSERT_FALSE(cpus.empty());
+  const bool all_usable = cpus.size() == 64;
+  const int32_t expected = all_usable ? 0 : -1;
+  const std::vector<int> kept = all_usable ? cpus : std::vector<int>{cpus[0]};
   const cpu_set_t one = zuro::test::set_of({cpus[0]});
   ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-  ASSERT_EQ(set_current_thread_affinity(0, 1, 64), 0);
-  std::vector<int> now = thread_cpus();
-  for (const int cpu : cpus) EXPECT_NE(std::find(now.begin(), now.end(), cpu), now.end()) << cpu;
+  EXPECT_EQ(set_current_thread_affinity(0, 1, 64), expected);
+  EXPECT_EQ(thread_cpus(), kept);
 
   ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-  ASSERT_EQ(set_current_process_affinity(0, 1, 64), 0);
-  now = thread_cpus();
-  for (const int cpu : cpus) EXPECT_NE(std::find(now.begin(), now.end(), cpu), now.end()) << cpu;
+  EXPECT_EQ(set_current_process_affinity(0, 1, 64), expected);
+  EXPECT_EQ(thread_cpus(), kept);
 }
 
 // A CPU number the machine does not have: the system refuses a mask of it alone.
@@ -155,6 +161,52 @@ TEST(CpuAffinity, MaskOfMissingCpusIsRefusedAndTheOldMaskStays) {
   EXPECT_EQ(set_current_process_affinity(63, 1, 1), -1);
   EXPECT_EQ(thread_cpus(), std::vector<int>{cpus.back()});
   EXPECT_EQ(other.own_cpus(), std::vector<int>{cpus.back()});
+}
+
+// The CPUs a process may use are those it was started on: a process started by taskset on one
+// CPU may not pin itself or a thread to another, even one the machine has. Runs in a child
+// process that the test below starts with taskset.
+TEST(CpuAffinityUnderTaskset, CpusOutsideTheStartingSetAreRefused) {
+  const char* started_on = std::getenv("ZURO_TEST_TASKSET_CPU");
+  const char* outside = std::getenv("ZURO_TEST_OTHER_CPU");
+  if (started_on == nullptr || outside == nullptr) GTEST_SKIP() << "runs in a child started by taskset";
+  const int a = std::atoi(started_on);
+  const int b = std::atoi(outside);
+  ASSERT_EQ(thread_cpus(), std::vector<int>{a});
+  ProbeThread other;
+  EXPECT_EQ(set_current_process_affinity(b, 1, 1), -1);
+  EXPECT_EQ(set_current_thread_affinity(b, 1, 1), -1);
+  // One usable CPU and one that is not: refused whole.
+  EXPECT_EQ(set_current_process_affinity(std::min(a, b), std::abs(b - a), 2), -1);
+  EXPECT_EQ(set_current_thread_affinity(std::min(a, b), std::abs(b - a), 2), -1);
+  EXPECT_EQ(thread_cpus(), std::vector<int>{a});
+  EXPECT_EQ(set_current_process_affinity(a, 1, 1), 0);
+  EXPECT_EQ(set_current_thread_affinity(a, 1, 1), 0);
+  EXPECT_EQ(thread_cpus(), std::vector<int>{a});
+  EXPECT_EQ(other.own_cpus(), std::vector<int>{a});
+}
+
+TEST(CpuAffinity, AProcessStartedOnFewerCpusMayNotPinOutsideThem) {
+  if (std::system("command -v taskset >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "taskset (util-linux) is not installed: the restricted process cannot be started";
+  }
+  const std::vector<int> cpus = usable_cpus();
+  if (cpus.size() < 2) GTEST_SKIP() << "needs two CPUs";
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string command = "ZURO_TEST_TASKSET_CPU=" + std::to_string(cpus[1]) +
+                              " ZURO_TEST_OTHER_CPU=" + std::to_string(cpus[0]) + " taskset -c " +
+                              std::to_string(cpus[1]) + " '" + self +
+                              "' --gtest_filter=CpuAffinityUnderTaskset.CpusOutsideTheStartingSetAreRefused 2>&1";
+  std::FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, child)) > 0;) output.append(chunk, got);
+  const int status = ::pclose(child);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 
 }  // namespace

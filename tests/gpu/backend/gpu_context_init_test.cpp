@@ -316,11 +316,25 @@ TEST_F(GpuContextInit, DestroyReleasesEverythingAndEmptiesTheQueue) {
 TEST_F(GpuContextInit, DestroyIgnoresFailingReleases) {
   GpuResult r = init(1, 1);
   ASSERT_EQ(r.code, 0) << message_of(r);
+  // What the failing releases leave behind, given back once the point is made: the table
+  // alone is 3 GiB of the emulated device, which later tests of the process need.
+  ASSERT_EQ(Access::slots(ctx).size(), 1u);
+  const GpuSlot& slot = *Access::slots(ctx)[0];
+  void* const device_memory[] = {Access::table(ctx)->get(), Access::fft_roots(ctx)->get(), Access::epoch(ctx)->get(),
+                                 slot.d_scratch.get()};
+  void* const pinned = slot.h_scratch.get();
+  const cudaStream_t stream = slot.stream->get();
   for (const char* f : {"cudaStreamSynchronize", "cudaFreeHost", "cudaFreeAsync", "cudaStreamDestroy", "cudaFree"})
     for (int k = 1; k <= 3; ++k) ASSERT_TRUE(cuda_cpu::inject_failure(f, k, cudaErrorCudartUnloading));
   destroy_gpu_context(ctx);
   EXPECT_TRUE(Access::slots(ctx).empty());
   EXPECT_EQ(Access::table(ctx), nullptr);
+
+  cuda_cpu::clear_injected_failures();
+  for (void* memory : device_memory) EXPECT_EQ(cudaFree(memory), cudaSuccess);
+  EXPECT_EQ(cudaFreeHost(pinned), cudaSuccess);
+  EXPECT_EQ(cudaStreamDestroy(stream), cudaSuccess);
+  EXPECT_EQ(cuda_cpu::live_device_allocation_count(), baseline);
 }
 
 class GpuContextEpoch : public GpuContextInit {};
