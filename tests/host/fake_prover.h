@@ -57,6 +57,10 @@ class FakeProver {
   void fail_verifier() {
     locked([](State& s) { s.verifier_fail = true; });
   }
+  // The next `count` init_context calls fail (answer -1).
+  void fail_init(int count) {
+    locked([&](State& s) { s.init_failures = count; });
+  }
   void undecodable(const std::string& text) {
     locked([&](State& s) { s.undecodable.insert(text); });
   }
@@ -113,6 +117,7 @@ class FakeProver {
     bool verifier_fail = false;
     bool proofs_held = false;
     int waiting_proofs = 0;
+    int init_failures = 0;
     std::set<std::string> undecodable;
     std::map<std::string, std::vector<Solution>> scripts;
     std::set<uint64_t> failing_proofs;
@@ -149,8 +154,15 @@ class FakeProver {
     return instance().state_.verifier_fail ? nullptr : reinterpret_cast<VerifyHandle*>(0x30);
   }
   static int32_t init_context(VezozidContext*, uint32_t parallel, uint32_t batch, int32_t affinity, uint32_t threads) {
-    instance().locked([&](State& s) { s.init_calls.push_back({parallel, batch, affinity, threads}); });
-    return 0;
+    int32_t result = 0;
+    instance().locked([&](State& s) {
+      s.init_calls.push_back({parallel, batch, affinity, threads});
+      if (s.init_failures > 0) {
+        --s.init_failures;
+        result = -1;
+      }
+    });
+    return result;
   }
   static ProveContext* create_prove_context(ThreadPools*, const char* text) {
     FakeProver& self = instance();

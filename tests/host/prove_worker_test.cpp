@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "gpu/cpu_runtime/layer_control.h"
 #include "host/fake_prover.h"
 #include "host/job/message_reader.h"
 #include "host/job_message_builder.h"
@@ -138,6 +139,7 @@ TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
   EXPECT_EQ(notices[1], "Parallel: 16");
   EXPECT_EQ(notices[2], "Thread: 6");
   EXPECT_NE(notices[3].find("name=Zuro CPU layer"), std::string::npos) << notices[3];  // the GPU list
+  EXPECT_NE(notices[3].back(), '\n');
   EXPECT_EQ(notices[4].rfind("Prover set up in ", 0), 0u) << notices[4];
   const auto init = FakeProver::instance().init_calls();
   ASSERT_EQ(init.size(), 1u);
@@ -175,6 +177,86 @@ TEST_F(ProveWorkerTest, WithoutProverHandlesNothingStarts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(FakeProver::instance().uploads().empty());
   }
+}
+
+// The CPU layer's emulated devices: one notice per device line, or the runtime's reason.
+TEST_F(ProveWorkerTest, TheDeviceListingIsOneNoticePerDeviceOrTheReasonThereIsNone) {
+  struct Case {
+    const char* device_count;
+    std::vector<std::string> lines;  // the beginnings of the notices after "Thread: ..."
+  };
+  const Case cases[] = {
+      {"0", {"GPU: none usable (no CUDA-capable device is detected)"}},
+      {"1", {"id=0, uuid=7a75726f-2d63-7075-2d64-657600000000, name=Zuro CPU layer"}},
+      {"2", {"id=0, uuid=7a75726f-2d63-7075-2d64-657600000000, ", "id=1, uuid=7a75726f-2d63-7075-2d64-657600000001, "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device_count);
+    SetUp();
+    setenv("ZURO_CUDA_CPU_DEVICE_COUNT", c.device_count, 1);
+    cuda_cpu::reload_device_configuration();
+    {
+      ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+      ASSERT_TRUE(worker.start_worker(recorder()));
+    }
+    unsetenv("ZURO_CUDA_CPU_DEVICE_COUNT");
+    cuda_cpu::reload_device_configuration();
+    const auto notices = lines_of_kind(kSetKindNoticeLog);
+    ASSERT_EQ(notices.size(), 3 + c.lines.size() + 1);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(notices[3 + i].rfind(c.lines[i], 0), 0u) << notices[3 + i];
+      EXPECT_EQ(notices[3 + i].find('\n'), std::string::npos) << notices[3 + i];
+    }
+    EXPECT_EQ(notices.back().rfind("Prover set up in ", 0), 0u) << notices.back();
+  }
+}
+
+// The scripted prover's set-up fails, so the reason comes from neither the listing nor a GPU
+// set-up: the line says where the prover's own reason went.
+TEST_F(ProveWorkerTest, AFailedSetUpIsOneErrorAndNoProvingUntilARetrySucceeds) {
+  FakeProver::instance().fail_init(2);
+  const MiningInfo job = job_with(6, 0x66);
+  FakeProver::instance().script(job.jobHex(), {{9, 90}});
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  worker.set_setup_retry_ms(300);
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  EXPECT_EQ(lines_of_kind(kSetKindErrorLog),
+            std::vector<std::string>{"GPU set up fail: the prover's set-up failed (its reason is on standard error)"});
+  EXPECT_TRUE(has_line(kSetKindNoticeLog, "No proving until the GPU is set up; next try in 1 s"));
+  for (const auto& notice : lines_of_kind(kSetKindNoticeLog))
+    EXPECT_EQ(notice.rfind("Prover set up", 0), std::string::npos);
+  worker.update_job(job);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // No prove context while the GPU is not set up: the job waits, no error per pass.
+  EXPECT_TRUE(FakeProver::instance().uploads().empty());
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
+  EXPECT_EQ(FakeProver::instance().init_calls().size(), 3u);
+  // The failed retry said so once; the set-up that worked says so; still one error.
+  const auto infos = lines_of_kind(kSetKindInfoLog);
+  EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
+                          [](const std::string& line) { return line.rfind("GPU set up failed again: ", 0) == 0; }),
+            1);
+  const auto notices = lines_of_kind(kSetKindNoticeLog);
+  EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                          [](const std::string& line) { return line.rfind("Prover set up in ", 0) == 0; }),
+            1);
+  EXPECT_EQ(lines_of_kind(kSetKindErrorLog).size(), 1u);
+  EXPECT_EQ(FakeProver::instance().runs(), std::vector<std::string>{job.jobHex()});
+}
+
+// With the real pause of a minute between tries, a worker still stops at once.
+TEST_F(ProveWorkerTest, AWorkerWaitingForTheSetUpStopsWithoutWaitingForTheRetry) {
+  FakeProver::instance().fail_init(1);
+  const auto started = std::chrono::steady_clock::now();
+  {
+    ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+    ASSERT_TRUE(worker.start_worker(recorder()));
+    worker.update_job(job_with(7, 0x77));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  EXPECT_EQ(FakeProver::instance().init_calls().size(), 1u);
+  EXPECT_TRUE(FakeProver::instance().uploads().empty());
 }
 
 TEST_F(ProveWorkerTest, OnlyReprovedAndVerifiedNoncesAreSubmitted) {

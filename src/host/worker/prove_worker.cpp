@@ -1,12 +1,15 @@
 #include "host/worker/prove_worker.h"
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "gpu/listing/gpu_listing.h"
+#include "gpu/listing/gpu_setup_status.h"
 #include "host/config/config.h"
 #include "host/log/pool_log.h"
 #include "host/platform/clock.h"
@@ -27,6 +30,26 @@ constexpr int64_t kRetryAfterFailureMs = 1000;
 // A job whose prove context cannot be made (a payload that does not decode, a failed upload)
 // is tried again after this long, or at once when another job comes.
 constexpr int64_t kRetryContextMs = 10000;
+constexpr int32_t kReasonBytes = 4096;
+
+// One notice per device line of the listing, without its line end; none when it is empty.
+void log_device_lines(const PoolLibrary& library, const char* listing) {
+  std::string_view rest(listing);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string line(rest.substr(0, end));
+    if (!line.empty()) log_notice(library.set, "%s", line.c_str());
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+std::string bounded_reason(int32_t (*describe)(char*, int32_t)) {
+  std::array<char, kReasonBytes> reason{};
+  describe(reason.data(), kReasonBytes);
+  reason[kReasonBytes - 1] = '\0';
+  return std::string(reason.data());
+}
 
 }  // namespace
 
@@ -35,7 +58,11 @@ ProveWorker::ProveWorker(const PoolLibrary& library, const ProverCalls& prover) 
 ProveWorker::~ProveWorker() { stop_threads(); }
 
 void ProveWorker::stop_threads() {
-  stop_.store(true);
+  {
+    std::lock_guard lock(wake_mutex_);
+    stop_.store(true);
+  }
+  wake_.notify_all();
   job_.stop_running();
   // Closing wakes the verifier and every prover thread waiting in on_solution for room, however
   // full the channel is; what is still queued is dropped.
@@ -57,7 +84,11 @@ bool ProveWorker::start_worker(SubmitCallback submit) {
     auto list = std::make_unique<char[]>(kGpuListBytes);
     ::list_gpus(list.get(), kGpuListBytes);
     list[kGpuListBytes - 1] = '\0';
-    log_notice(library_.set, "%s", list.get());
+    if (list[0] != '\0') {
+      log_device_lines(library_, list.get());
+    } else {
+      log_notice(library_.set, "GPU: none usable (%s)", bounded_reason(&::describe_missing_gpu).c_str());
+    }
   }
 
   context_ = prover_.create_context();
@@ -77,13 +108,13 @@ bool ProveWorker::start_worker(SubmitCallback submit) {
     return false;
   }
   submit_ = std::move(submit);
-  // Sets up the GPU: without one, the table of multiples is built on the CPU, which takes a
-  // while, so the time it took is shown. A failure is reported by the prover itself; the
-  // search then runs with its defaults.
-  const int64_t setup_start_ns = steady_ns();
-  prover_.init_context(context_, static_cast<uint32_t>(settings.parallel), static_cast<uint32_t>(settings.batch),
-                       settings.affinity(), static_cast<uint32_t>(settings.threads));
-  log_notice(library_.set, "Prover set up in %.1f s", static_cast<double>(steady_ns() - setup_start_ns) / 1e9);
+  settings_ = settings;
+  set_up_ = set_up_prover();
+  if (!set_up_) {
+    log_error(library_.set, "GPU set up fail: %s", setup_failure_reason().c_str());
+    log_notice(library_.set, "No proving until the GPU is set up; next try in %lld s",
+               static_cast<long long>((setup_retry_ms_ + 999) / 1000));
+  }
 
   // Exported for tools that inspect the process; nothing here reads them.
   set_env_int("STREAM_NUMS", settings.streams);
@@ -108,6 +139,39 @@ bool ProveWorker::start_worker(SubmitCallback submit) {
   return true;
 }
 
+bool ProveWorker::set_up_prover() {
+  // Without a GPU the table of multiples is built on the CPU, which takes a while, so the time
+  // it took is shown. The prover prints its own failure line on standard error.
+  const int64_t setup_start_ns = steady_ns();
+  const int32_t result =
+      prover_.init_context(context_, static_cast<uint32_t>(settings_.parallel), static_cast<uint32_t>(settings_.batch),
+                           settings_.affinity(), static_cast<uint32_t>(settings_.threads));
+  if (result != 0) return false;
+  log_notice(library_.set, "Prover set up in %.1f s", static_cast<double>(steady_ns() - setup_start_ns) / 1e9);
+  return true;
+}
+
+std::string ProveWorker::setup_failure_reason() const {
+  std::string reason = bounded_reason(&::describe_gpu_setup_failure);
+  if (reason.empty()) reason = "the prover's set-up failed (its reason is on standard error)";
+  return reason;
+}
+
+bool ProveWorker::wait_for_setup() {
+  while (true) {
+    {
+      std::unique_lock lock(wake_mutex_);
+      // Sleeps, woken early only by stop_threads.
+      wake_.wait_for(lock, std::chrono::milliseconds(setup_retry_ms_), [this] { return stop_.load(); });
+    }
+    if (stop_.load()) return false;
+    if (set_up_prover()) return true;
+    // One line per try, and the tries are this far apart.
+    log_info(library_.set, "GPU set up failed again: %s; next try in %lld s", setup_failure_reason().c_str(),
+             static_cast<long long>((setup_retry_ms_ + 999) / 1000));
+  }
+}
+
 void ProveWorker::update_job(const MiningInfo& job) { job_.update_job(job); }
 
 uint64_t ProveWorker::worker_hash_count() const {
@@ -128,6 +192,8 @@ void ProveWorker::on_solution(void* user, uint64_t nonce, uint64_t target) {
 }
 
 void ProveWorker::prover_loop() {
+  // Without a set-up GPU no prove context can be made: wait instead of failing every job.
+  if (!set_up_ && !wait_for_setup()) return;
   ThreadPools* pools = pools_.load();
   // The job whose prove context could not be made, and when that was.
   uint64_t failed_generation = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "host/library/pool_library.h"
 #include "host/worker/bounded_channel.h"
 #include "host/worker/prover_calls.h"
+#include "host/worker/worker_settings.h"
 
 namespace zuro::host {
 
@@ -32,6 +34,8 @@ struct WaitVerify {
 };
 
 inline constexpr size_t kWaitVerifyBound = 1024;
+// After a failed GPU set-up the prover thread tries again this often.
+inline constexpr int64_t kSetupRetryMs = 60000;
 
 // Null entries only wake the verifier thread.
 using WaitVerifyChannel = BoundedChannel<std::unique_ptr<WaitVerify>>;
@@ -51,7 +55,12 @@ class ProveWorker {
 
   // Reads the tuning keys, sets up the prover and starts both threads. False,
   // with a log line, when a prover handle cannot be had or a thread cannot be started.
+  // A failed GPU set-up is logged with its reason, and the prover thread then proves nothing
+  // until a retry (every kSetupRetryMs) succeeds.
   bool start_worker(SubmitCallback submit);
+
+  // For tests: a shorter pause between set-up tries; before start_worker.
+  void set_setup_retry_ms(int64_t milliseconds) { setup_retry_ms_ = milliseconds; }
 
   // The hand-over, on the pool library's thread; does not wait for proving to stop.
   void update_job(const MiningInfo& job);
@@ -65,6 +74,10 @@ class ProveWorker {
 
  private:
   static void on_solution(void* user, uint64_t nonce, uint64_t target);
+  bool set_up_prover();
+  std::string setup_failure_reason() const;
+  // Tries the set-up again until it succeeds (true) or the worker stops (false).
+  bool wait_for_setup();
   void prover_loop();
   void verifier_loop();
   void verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached);
@@ -77,8 +90,14 @@ class ProveWorker {
   std::atomic<ThreadPools*> pools_{nullptr};
   VerifyHandle* verifier_ = nullptr;
   SubmitCallback submit_;
+  WorkerSettings settings_;
+  bool set_up_ = false;  // written before the threads start, then by the prover thread only
+  int64_t setup_retry_ms_ = kSetupRetryMs;
   WorkerJob job_;
   std::atomic<bool> stop_{false};
+  // Wakes the prover thread from its wait between set-up tries when the worker stops.
+  std::mutex wake_mutex_;
+  std::condition_variable wake_;
   // Held while a prove context is created (its epoch goes to the GPU) and while the current
   // text is read or changed.
   std::mutex epoch_mutex_;
