@@ -28,6 +28,7 @@
 
 #include "payload_maker/payload_derivation.h"
 #include "puzzle/capi/zuro_prover.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
@@ -128,64 +129,21 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// The miner as a child process with ZURO_POOL_CONFIG set and its output in a file; killed and
-// reaped when the object goes, on every path out of the test (and killed with this process).
-class MinerProcess {
+// The miner as a child process with ZURO_POOL_CONFIG set and its output in a file.
+class MinerProcess : public zuro::testing::ChildProcess {
  public:
-  MinerProcess(const std::string& config_path, const std::string& output_path) : output_path_(output_path) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "ZURO_POOL_CONFIG=", 17) != 0) environment.emplace_back(*e);
-    environment.push_back("ZURO_POOL_CONFIG=" + config_path);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = ZURO_MINER_PATH;
-    char* argv[] = {program.data(), nullptr};
-
-    const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (output < 0) std::abort();
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Only async-signal-safe calls until exec.
-      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
-      if (dup2(output, STDOUT_FILENO) < 0 || dup2(output, STDERR_FILENO) < 0) _exit(126);
-      execve(argv[0], argv, envp.data());
-      static const char failed[] = "host_e2e_tests: cannot execute " ZURO_MINER_PATH "\n";
-      [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, failed, sizeof failed - 1);
-      _exit(127);
-    }
-    close(output);
-    if (pid_ < 0) std::abort();
-  }
-  ~MinerProcess() {
-    if (pid_ <= 0) return;
-    if (!exit_status_) {
-      kill(pid_, SIGKILL);
-      int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  MinerProcess(const MinerProcess&) = delete;
-  MinerProcess& operator=(const MinerProcess&) = delete;
-
-  // The exit status once the child has ended.
-  std::optional<int> exit_status() {
-    if (!exit_status_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) exit_status_ = status;
-    }
-    return exit_status_;
-  }
+  MinerProcess(const std::string& config_path, const std::string& output_path)
+      : ChildProcess(ZURO_MINER_PATH, with_config(config_path), output_path), output_path_(output_path) {}
 
   std::string output_tail() const { return tail(read_text(output_path_), 80); }
 
  private:
+  static std::vector<std::string> with_config(const std::string& config_path) {
+    std::vector<std::string> environment = zuro::testing::environment_without("ZURO_POOL_CONFIG=");
+    environment.push_back("ZURO_POOL_CONFIG=" + config_path);
+    return environment;
+  }
   std::string output_path_;
-  pid_t pid_ = -1;
-  std::optional<int> exit_status_;
 };
 
 // Polls the record file every half second until done answers true for its submissions, for at

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "elf_file.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
@@ -126,56 +127,6 @@ long cpu_ticks(pid_t pid) {
   return utime + stime;
 }
 
-// A miner program as a child process with the given environment added, its output in a file;
-// killed and reaped on every path out of the test (and with this process).
-class MinerProcess {
- public:
-  MinerProcess(const std::string& program, const std::vector<std::string>& additions, const std::string& output_path) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "ZURO_", 5) != 0) environment.emplace_back(*e);
-    environment.insert(environment.end(), additions.begin(), additions.end());
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (output < 0) std::abort();
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Only async-signal-safe calls until exec.
-      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
-      if (dup2(output, STDOUT_FILENO) < 0 || dup2(output, STDERR_FILENO) < 0) _exit(126);
-      execve(argv[0], argv, envp.data());
-      _exit(127);
-    }
-    close(output);
-    if (pid_ < 0) std::abort();
-  }
-  ~MinerProcess() {
-    if (pid_ <= 0 || ended_) return;
-    kill(pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  MinerProcess(const MinerProcess&) = delete;
-  MinerProcess& operator=(const MinerProcess&) = delete;
-
-  pid_t pid() const { return pid_; }
-  bool running() {
-    int status = 0;
-    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
-    return !ended_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool ended_ = false;
-};
-
 struct SetupFailureCase {
   const char* what;
   Program program;
@@ -202,7 +153,9 @@ TEST_P(SetupFailureTest, IsOneErrorLineWithTheReasonThenTheMinerWaitsIdle) {
   std::vector<std::string> environment = c.environment;
   environment.push_back("ZURO_POOL_CONFIG=" + config);
 
-  MinerProcess miner(c.program.path, environment, (folder / "output.txt").string());
+  std::vector<std::string> full = environment_without("ZURO_");
+  full.insert(full.end(), environment.begin(), environment.end());
+  ChildProcess miner(c.program.path, full, (folder / "output.txt").string());
   // The proving key comes first (seconds); every failure here comes before the table of multiples.
   const auto deadline = Clock::now() + std::chrono::seconds(90);
   std::vector<std::string> errors;
