@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/fake_prover.h"
@@ -62,6 +65,30 @@ TEST_F(MinerTest, InitAnnouncesSubscribesThenStartsTheWorker) {
             (std::vector<std::string>{"Vezozid Version: fake prover 1.0", "Tool Version: v1.0.6"}));
   EXPECT_FALSE(miner_->public_key_pem().empty());
   EXPECT_EQ(FakeProver::instance().init_calls().size(), 1u);
+}
+
+// A pool library may read the environment on its own thread once the job delivery is
+// subscribed; a variable added after that can move the environment under its getenv.
+TEST_F(MinerTest, TheWorkerEnvironmentIsSetBeforeTheJobSubscription) {
+  const std::pair<const char*, const char*> exported[] = {
+      {"STREAM_NUMS", "3"}, {"CORE_COUNT", "4352"}, {"WINDOW_SIZE", "2"}, {"block_size", "64"}};
+  std::vector<std::string> names;
+  for (const auto& [name, value] : exported) {
+    ::unsetenv(name);
+    names.push_back(name);
+  }
+  PoolLibraryDouble::instance().set_config("extraParams.streamNums", "3");
+  PoolLibraryDouble::instance().watch_environment(names);
+  EXPECT_TRUE(miner_->init());
+  const auto seen = PoolLibraryDouble::instance().environment_at_subscription();
+  for (const auto& [name, value] : exported) {
+    const auto found = seen.find(name);
+    ASSERT_NE(found, seen.end()) << name;
+    EXPECT_EQ(found->second, std::optional<std::string>(value)) << name;
+    ASSERT_NE(std::getenv(name), nullptr) << name;
+    EXPECT_STREQ(std::getenv(name), value) << name;
+  }
+  PoolLibraryDouble::instance().stop_environment_reader();
 }
 
 TEST_F(MinerTest, AnotherLibraryVersionStillMinesButSubmitsNothing) {

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/library/pool_library.h"
@@ -32,11 +36,31 @@ class PoolLibraryDouble {
   }
 
   void reset() {
+    stop_environment_reader();
     std::lock_guard lock(mutex_);
     config_.clear();
     calls_.clear();
     version_ = "v1.0.6";
     get_count_ = 0;
+    watched_.clear();
+    at_subscription_.clear();
+  }
+  ~PoolLibraryDouble() { stop_environment_reader(); }
+
+  // Like a pool library that reads its environment on its own thread: once the job delivery
+  // is subscribed, a thread reads these variables over and over until the next reset. What
+  // they held at the subscription is kept (nullopt: unset).
+  void watch_environment(std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    watched_ = std::move(names);
+  }
+  void stop_environment_reader() {
+    reader_stop_.store(true);
+    if (reader_.joinable()) reader_.join();
+  }
+  std::map<std::string, std::optional<std::string>> environment_at_subscription() const {
+    std::lock_guard lock(mutex_);
+    return at_subscription_;
   }
   void set_config(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
@@ -87,6 +111,23 @@ class PoolLibraryDouble {
     }
     std::lock_guard lock(self.mutex_);
     self.calls_.push_back(std::move(call));
+    if (kind == kSetKindJobCallback && !self.watched_.empty() && !self.reader_.joinable()) {
+      for (const std::string& name : self.watched_) {
+        const char* value = std::getenv(name.c_str());
+        self.at_subscription_[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      }
+      self.reader_stop_.store(false);
+      self.reader_ = std::thread([names = self.watched_, &stop = self.reader_stop_] {
+        std::size_t total = 0;
+        while (!stop.load())
+          for (const std::string& name : names) {
+            const char* value = std::getenv(name.c_str());
+            total += value != nullptr ? std::strlen(value) : 0;
+          }
+        volatile std::size_t sink = total;
+        (void)sink;
+      });
+    }
   }
 
   mutable std::mutex mutex_;
@@ -94,6 +135,10 @@ class PoolLibraryDouble {
   std::vector<RecordedSet> calls_;
   std::string version_ = "v1.0.6";
   int get_count_ = 0;
+  std::vector<std::string> watched_;
+  std::map<std::string, std::optional<std::string>> at_subscription_;
+  std::thread reader_;
+  std::atomic<bool> reader_stop_{false};
 };
 
 }  // namespace zuro::host::testing

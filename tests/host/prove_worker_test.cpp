@@ -147,11 +147,24 @@ TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
   EXPECT_EQ(init[0].batch, 4u);
   EXPECT_EQ(init[0].affinity, 0x20002);
   EXPECT_EQ(init[0].threads, 6u);
-  const std::pair<const char*, const char*> environment[] = {
-      {"STREAM_NUMS", "1"}, {"CORE_COUNT", "4352"}, {"WINDOW_SIZE", "2"}, {"block_size", "64"}};
-  for (const auto& [name, value] : environment) {
-    ASSERT_NE(getenv(name), nullptr) << name;
-    EXPECT_STREQ(getenv(name), value) << name;
+}
+
+// The prover takes the batch as unsigned and clamps it to 1..4096: the notice shows what it
+// works with.
+TEST_F(ProveWorkerTest, TheBatchNoticeShowsTheValueInForce) {
+  const std::pair<const char*, const char*> cases[] = {{"64", "Batch: 64"},
+                                                       {"4096", "Batch: 4096"},
+                                                       {"100000", "Batch: 4096 (100000 asked)"},
+                                                       {"-1", "Batch: 4096 (-1 asked)"},
+                                                       {"0", "Batch: 4"}};
+  for (const auto& [value, notice] : cases) {
+    SetUp();
+    PoolLibraryDouble::instance().set_config("extraParams.batch", value);
+    ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+    ASSERT_TRUE(worker.start_worker(recorder()));
+    const auto notices = lines_of_kind(kSetKindNoticeLog);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices[0], notice) << value;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "host/config/config.h"
 #include "host/log/pool_log.h"
 #include "host/submit/submit_solution.h"
+#include "host/worker/worker_settings.h"
 
 namespace zuro::host {
 
@@ -10,6 +11,9 @@ Miner::Miner(const PoolLibrary& library, PoolJobCallback job_callback, const Pro
     : MinerBase(library, job_callback), prover_(prover) {}
 
 bool Miner::init() {
+  // The worker's variables go into the environment before the pool library's job delivery
+  // starts a thread that may read it.
+  export_worker_environment(read_worker_settings(library_));
   // A pool library of another version has printed why; mining goes on without jobs.
   MinerBase::init();
   log_info(library_.set, "Vezozid Version: %s", library_version());

@@ -13,7 +13,6 @@
 #include "host/config/config.h"
 #include "host/log/pool_log.h"
 #include "host/platform/clock.h"
-#include "host/platform/environment.h"
 #include "host/worker/worker_settings.h"
 
 namespace zuro::host {
@@ -30,6 +29,8 @@ constexpr int64_t kRetryAfterFailureMs = 1000;
 // A job whose prove context cannot be made (a payload that does not decode, a failed upload)
 // is tried again after this long, or at once when another job comes.
 constexpr int64_t kRetryContextMs = 10000;
+// A job whose context keeps failing is logged once, then at most this often.
+constexpr int64_t kRepeatContextErrorMs = 60000;
 constexpr int32_t kReasonBytes = 4096;
 
 // One notice per device line of the listing, without its line end; none when it is empty.
@@ -73,7 +74,12 @@ void ProveWorker::stop_threads() {
 
 bool ProveWorker::start_worker(SubmitCallback submit) {
   const WorkerSettings settings = read_worker_settings(library_);
-  log_notice(library_.set, "Batch: %d", settings.batch);
+  // The prover clamps the batch: the log shows the value in force.
+  if (settings.batch_in_force() != settings.batch) {
+    log_notice(library_.set, "Batch: %d (%d asked)", settings.batch_in_force(), settings.batch);
+  } else {
+    log_notice(library_.set, "Batch: %d", settings.batch);
+  }
   log_notice(library_.set, "Parallel: %d", settings.parallel);
   if (settings.threads != 0) {
     log_notice(library_.set, "Thread: %d", settings.threads);
@@ -115,12 +121,6 @@ bool ProveWorker::start_worker(SubmitCallback submit) {
     log_notice(library_.set, "No proving until the GPU is set up; next try in %lld s",
                static_cast<long long>((setup_retry_ms_ + 999) / 1000));
   }
-
-  // Exported for tools that inspect the process; nothing here reads them.
-  set_env_int("STREAM_NUMS", settings.streams);
-  set_env_int("CORE_COUNT", 4352);
-  set_env_int("WINDOW_SIZE", 2);
-  set_env_int("block_size", 64);
 
   try {
     prover_thread_ = std::thread(&ProveWorker::prover_loop, this);
@@ -198,6 +198,7 @@ void ProveWorker::prover_loop() {
   // The job whose prove context could not be made, and when that was.
   uint64_t failed_generation = 0;
   int64_t failed_at_ms = 0;
+  int64_t failure_logged_at_ms = 0;
   uint64_t reported_no_job_generation = 0;
   while (!stop_.load()) {
     const WorkerJob::Snapshot snapshot = job_.snapshot();
@@ -220,9 +221,14 @@ void ProveWorker::prover_loop() {
       if (running != nullptr) current_text_ = snapshot.job.jobHex();
     }
     if (running == nullptr) {
-      log_error(library_.set, "create prove context fail, jobId: %u", static_cast<uint32_t>(snapshot.job.jobId()));
+      // The prover's own line on standard error says why; the pool's log says it once a job.
+      const int64_t now = static_cast<int64_t>(now_ms());
+      if (snapshot.generation != failed_generation || now - failure_logged_at_ms >= kRepeatContextErrorMs) {
+        log_error(library_.set, "create prove context fail, jobId: %u", static_cast<uint32_t>(snapshot.job.jobId()));
+        failure_logged_at_ms = now;
+      }
       failed_generation = snapshot.generation;
-      failed_at_ms = static_cast<int64_t>(now_ms());
+      failed_at_ms = now;
       continue;
     }
     const ProverCalls& prover = prover_;

@@ -1,12 +1,28 @@
 #include "host/worker/worker_settings.h"
 
+#include <algorithm>
+
 #include "host/config/config.h"
+#include "host/platform/environment.h"
 
 namespace zuro::host {
 
 int32_t WorkerSettings::affinity() const {
   if (start == -1) return -1;
   return static_cast<int32_t>((static_cast<uint32_t>(step) << 16) | (static_cast<uint32_t>(start) & 0xFFFF));
+}
+
+int32_t WorkerSettings::batch_in_force() const {
+  constexpr uint32_t kProverBatchLimit = 4096;
+  return static_cast<int32_t>(std::clamp<uint32_t>(static_cast<uint32_t>(batch), 1, kProverBatchLimit));
+}
+
+void export_worker_environment(const WorkerSettings& settings) {
+  // Nothing here reads them.
+  set_env_int("STREAM_NUMS", settings.streams);
+  set_env_int("CORE_COUNT", 4352);
+  set_env_int("WINDOW_SIZE", 2);
+  set_env_int("block_size", 64);
 }
 
 WorkerSettings read_worker_settings(const PoolLibrary& library) {

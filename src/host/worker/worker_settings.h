@@ -20,7 +20,15 @@ struct WorkerSettings {
   // The prover's affinity word: -1 when pinning is off, else the step in the high half and
   // the first CPU in the low half.
   int32_t affinity() const;
+  // The batch the prover works with: it takes the value as unsigned and clamps it to 1..4096
+  // (zuro_prover.h).
+  int32_t batch_in_force() const;
 };
+
+// Sets the environment variables the worker exports for tools that inspect the process. Must
+// run before anything starts a thread that may read the environment (the pool library's job
+// delivery included): adding a variable can move the environment under a concurrent getenv.
+void export_worker_environment(const WorkerSettings& settings);
 
 // Missing or zero values take the defaults above: batch 0 gives 4 (a negative batch stays),
 // parallel 0 gives 16 and any parallel below 1 gives 1, streams below 1 give 1.
