@@ -99,6 +99,11 @@ int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int
       print_failure("Failed init coinbase_puzzle: ", gpu.error().message);
       return -1;
     }
+    // The GPU is set up once per process, so its slots, and the gate over them, are made once.
+    if (ctx->slot_gate.load() == nullptr) {
+      ctx->slot_gate_storage = std::make_unique<zuro::puzzle::SlotGate>(zuro::puzzle::gpu_slot_count(parallel));
+      ctx->slot_gate.store(ctx->slot_gate_storage.get());
+    }
   } catch (const std::exception& e) {
     print_failure("Failed init coinbase_puzzle: ", e.what());
     return -1;
@@ -147,7 +152,7 @@ void run_proving(ProveContext* pc, uint64_t minimum_target, int32_t time_limit_m
     return zuro::puzzle::prove_batch(pc->search, thread_index, n);
   };
   zuro::puzzle::run_proving(*pools.pool, pc->stop, pools.hash_counter, minimum_target, time_limit_ms, batch_size, step,
-                            callback, user);
+                            callback, user, ctx.slot_gate.load());
 } catch (const std::exception& e) {
   // The loops report their own failures; what is left is the run's set-up itself.
   print_failure("Failed run proving: ", e.what());

@@ -11,15 +11,20 @@
 #include "puzzle/key/coinbase_puzzle.h"
 #include "puzzle/search/prove_batch.h"
 #include "puzzle/search/prover_pool.h"
+#include "puzzle/search/slot_gate.h"
 
 // One per process, never freed. `batch` is read by every loop before every batch while
-// init_context may store a new value, hence atomic.
+// init_context may store a new value, hence atomic; so is the slot gate, which init_context
+// makes once the GPU's slots exist. Until then batches go straight to the backend, which
+// answers them at once.
 struct VezozidContext {
   zuro::CoinbasePuzzle puzzle;
   uint32_t gpu_index = 0;
   uint32_t parallel = 10;
   std::atomic<uint32_t> batch{16};
   int32_t affinity = -1;
+  std::unique_ptr<zuro::puzzle::SlotGate> slot_gate_storage{};
+  std::atomic<zuro::puzzle::SlotGate*> slot_gate{nullptr};
 };
 
 struct ThreadPools {

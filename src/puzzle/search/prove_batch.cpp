@@ -38,13 +38,15 @@ std::string take_gpu_text(GpuResult& result) {
 
 uint32_t clamp_batch(uint32_t batch) { return std::clamp<uint32_t>(batch, 1, kMaxBatch); }
 
+uint32_t gpu_slot_count(uint32_t parallel) { return std::max<uint32_t>(parallel, 1); }
+
 Result<void, PuzzleError> init_msm(const CoinbasePuzzle& puzzle, uint32_t gpu_index, uint32_t parallel,
                                    uint32_t batch) {
   const CoinbaseProvingKey* key = puzzle.proving_key();
   if (key == nullptr) return Err{puzzle_error(kCannotProveWithVerifier)};
   const std::span<const Fr> roots = key->fft_precomputation.roots();
   GpuResult result{};
-  gpu_init(&result, gpu_index, std::max<uint32_t>(parallel, 1), clamp_batch(batch), roots.data(), roots.size(),
+  gpu_init(&result, gpu_index, gpu_slot_count(parallel), clamp_batch(batch), roots.data(), roots.size(),
            key->lagrange_basis.data(), key->lagrange_basis.size(), sizeof(G1Affine));
   if (result.code != 0) return Err{puzzle_error("init msm error " + take_gpu_text(result))};
   gpu::drop_gpu_result(result);

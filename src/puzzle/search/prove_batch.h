@@ -23,6 +23,9 @@ Result<void, PuzzleError> init_msm(const CoinbasePuzzle& puzzle, uint32_t gpu_in
 // The batch size the GPU slots are made for: 0 becomes 1, above 4096 becomes 4096.
 uint32_t clamp_batch(uint32_t batch);
 
+// The number of GPU slots init_msm makes for `parallel`: 0 becomes 1.
+uint32_t gpu_slot_count(uint32_t parallel);
+
 struct SearchJob {
   EpochChallenge challenge;
   EdwardsProjective address;

@@ -35,7 +35,12 @@ Result<std::vector<BatchTarget>, std::string> run_batch(const ProvingRun& run, s
 
 void proving_loop(std::size_t thread_index, const ProvingRun& run) {
   while (!run.stop.load()) {
-    auto targets = run_batch(run, thread_index);
+    if (run.slot_gate != nullptr && !run.slot_gate->acquire(run.stop)) break;
+    // The slot goes back before the callbacks, which may block while the host catches up.
+    auto targets = [&] {
+      const SlotHold hold(run.slot_gate);
+      return run_batch(run, thread_index);
+    }();
     if (!targets) {
       print_batch_failure(targets.error());
       break;
@@ -63,8 +68,8 @@ void proving_timer(std::atomic<bool>& stop, int32_t limit_ms) {
 
 void run_proving(ProverPool& pool, std::atomic<bool>& stop, std::atomic<uint64_t>& hash_counter,
                  uint64_t minimum_target, int32_t time_limit_ms, const BatchSizeReader& batch_size,
-                 const ProveBatchStep& prove_batch, SolutionCallback callback, void* user) {
-  const ProvingRun run{stop, hash_counter, minimum_target, batch_size, prove_batch, callback, user};
+                 const ProveBatchStep& prove_batch, SolutionCallback callback, void* user, SlotGate* slot_gate) {
+  const ProvingRun run{stop, hash_counter, minimum_target, batch_size, prove_batch, callback, user, slot_gate};
   std::thread timer;
   if (time_limit_ms > 0) {
     try {

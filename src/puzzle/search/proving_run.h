@@ -13,6 +13,7 @@
 
 #include "base/result.h"
 #include "puzzle/search/prover_pool.h"
+#include "puzzle/search/slot_gate.h"
 
 namespace zuro::puzzle {
 
@@ -42,15 +43,19 @@ struct ProvingRun {
   const ProveBatchStep& prove_batch;
   SolutionCallback callback;
   void* user;
+  SlotGate* slot_gate;  // null: batches go straight to the step
 };
 
 // Runs the search on every thread of `pool` and returns once all loops have ended; the stop
 // flag is false again on return, whatever ended the run. A positive `time_limit_ms` also
 // starts a timer thread that sets the flag once that time has passed. Failures are printed by
-// the loops ("Failed run proving: <text>"); none is reported to the caller.
+// the loops ("Failed run proving: <text>"); none is reported to the caller. With a slot gate,
+// every batch holds one of its slots, and a loop stopped while it waits for one ends without
+// a batch, so a stop waits only for the batches that hold slots.
 void run_proving(ProverPool& pool, std::atomic<bool>& stop, std::atomic<uint64_t>& hash_counter,
                  uint64_t minimum_target, int32_t time_limit_ms, const BatchSizeReader& batch_size,
-                 const ProveBatchStep& prove_batch, SolutionCallback callback, void* user);
+                 const ProveBatchStep& prove_batch, SolutionCallback callback, void* user,
+                 SlotGate* slot_gate = nullptr);
 
 // One pool thread's loop. It sets the stop flag when it ends, so one failing loop ends all.
 void proving_loop(std::size_t thread_index, const ProvingRun& run);

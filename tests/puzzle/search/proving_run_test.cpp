@@ -49,10 +49,11 @@ struct Search {
   }
 
   void run(uint64_t minimum_target, int32_t time_limit_ms, const BatchSizeReader& batch_size,
-           const ProveBatchStep& step, Reports* reports = nullptr) {
+           const ProveBatchStep& step, Reports* reports = nullptr, SlotGate* slot_gate = nullptr) {
     static Reports ignored;
     Reports* user = reports ? reports : &ignored;
-    run_proving(*pool, stop, hash_counter, minimum_target, time_limit_ms, batch_size, step, record_report, user);
+    run_proving(*pool, stop, hash_counter, minimum_target, time_limit_ms, batch_size, step, record_report, user,
+                slot_gate);
   }
 
   std::unique_ptr<ProverPool> pool;
@@ -162,6 +163,100 @@ TEST(RunProvingStop, AThrowingBatchOrBatchSizeReadIsAFailedBatch) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed run proving: unknown exception\n");
     EXPECT_FALSE(search.stop.load());
   }
+}
+
+// Batches that hold the gate's two slots wait inside the step until the test lets them go, so
+// whatever else enters the step has begun a batch without a slot.
+TEST(RunProvingSlots, LoopsWaitingForASlotWhenStoppedBeginNoBatch) {
+  Search search(6);
+  SlotGate gate(2);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int begun = 0, inside = 0, most_inside = 0;
+  bool let_go = false;
+  std::thread runner([&] {
+    search.run(
+        0, 0, fixed_batch(4),
+        [&](std::size_t, uint32_t n) -> Targets {
+          std::unique_lock lock(mutex);
+          ++begun;
+          most_inside = std::max(most_inside, ++inside);
+          changed.notify_all();
+          changed.wait(lock, [&] { return let_go; });
+          --inside;
+          return plain_items(0, n);
+        },
+        nullptr, &gate);
+  });
+  {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return begun >= 2; }));
+  }
+  // Time for the other four loops to reach the gate; a loop that has not reached it by the
+  // stop ends at its flag test, which begins no batch either.
+  usleep(50000);
+  stop_proving(search.stop);
+  {
+    std::lock_guard lock(mutex);
+    let_go = true;
+  }
+  changed.notify_all();
+  runner.join();
+  EXPECT_EQ(begun, 2) << "a loop stopped while it waited for a slot began a batch";
+  EXPECT_EQ(most_inside, 2);
+  EXPECT_EQ(hash_count(search.hash_counter), 8u);
+  EXPECT_FALSE(search.stop.load());
+}
+
+// Many loops over two slots, as the miner runs on the CPU layer: the step itself queues for
+// one of two slots the way the GPU backend does, without a look at the stop flag. After a
+// stop only the batches that hold slots finish, so the run ends within about one batch time
+// instead of one batch per loop.
+TEST(RunProvingSlots, AStopWaitsOnlyForTheBatchesHoldingSlots) {
+  constexpr std::size_t kLoops = 20;
+  constexpr auto kBatchTime = std::chrono::milliseconds(100);
+  Search search(kLoops);
+  SlotGate gate(2);
+  std::mutex mutex;
+  std::condition_variable slot_freed;
+  int backend_free = 2, inside = 0, most_inside = 0, begun_after_stop = 0;
+  std::atomic<int> batches{0};
+  std::chrono::steady_clock::time_point returned;
+  std::thread runner([&] {
+    search.run(
+        0, 0, fixed_batch(2),
+        [&](std::size_t, uint32_t n) -> Targets {
+          {
+            std::unique_lock lock(mutex);
+            slot_freed.wait(lock, [&] { return backend_free > 0; });
+            --backend_free;
+            most_inside = std::max(most_inside, ++inside);
+            if (search.stop.load()) ++begun_after_stop;
+          }
+          std::this_thread::sleep_for(kBatchTime);
+          {
+            std::lock_guard lock(mutex);
+            ++backend_free;
+            --inside;
+          }
+          slot_freed.notify_one();
+          batches.fetch_add(1);
+          return plain_items(0, n);
+        },
+        nullptr, &gate);
+    returned = std::chrono::steady_clock::now();
+  });
+  while (batches.load() < 6) usleep(1000);
+  const auto stopped = std::chrono::steady_clock::now();
+  stop_proving(search.stop);
+  runner.join();
+  // Only a loop that took a slot just before the stop can begin after it, at most one per slot.
+  EXPECT_LE(begun_after_stop, 2);
+  EXPECT_LE(most_inside, 2);
+  // A generous bound: one batch time is due, every waiting loop's batch would be ten.
+  EXPECT_LT(returned - stopped, 6 * kBatchTime);
+  EXPECT_EQ(hash_count(search.hash_counter), 2u * static_cast<uint64_t>(batches.load()));
+  EXPECT_FALSE(search.stop.load());
 }
 
 TEST(RunProvingTimer, ALimitEndsTheRunOnlyAfterItHasPassed) {
