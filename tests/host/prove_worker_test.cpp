@@ -341,7 +341,9 @@ TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   EXPECT_EQ(submissions()[0].job_id, 5u);
 }
 
-TEST_F(ProveWorkerTest, QueuedNoncesOfAReplacedJobAreDroppedBeforeTheirProof) {
+// A hand-over while the verifier is behind: the new job's loop starts at once (it does not wait
+// for the old job's queue), and the old job's queued nonces are dropped before their proofs.
+TEST_F(ProveWorkerTest, AHandOverStartsTheNewJobAtOnceAndDropsTheOldJobsQueuedNonces) {
   const MiningInfo first = job_with(1, 0x01);
   const MiningInfo second = job_with(2, 0x02);
   FakeProver::instance().script(first.jobHex(), {{1, 10}, {2, 20}, {3, 30}, {4, 40}});
@@ -351,7 +353,12 @@ TEST_F(ProveWorkerTest, QueuedNoncesOfAReplacedJobAreDroppedBeforeTheirProof) {
   worker.update_job(first);
   // Nonce 1 is being proved, 2 to 4 wait in the channel when the job changes.
   ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 3; }));
+  const auto delivered = std::chrono::steady_clock::now();
   worker.update_job(second);
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - delivered, std::chrono::seconds(2));
+  EXPECT_EQ(FakeProver::instance().runs().back(), second.jobHex());
+  EXPECT_EQ(FakeProver::instance().held_proofs(), 1);  // the old proof is still under way
   FakeProver::instance().release_proofs();
   for (int nonce = 1; nonce <= 4; ++nonce) {
     const std::string notice = "solution of a replaced job dropped, nonce: " + std::to_string(nonce);
