@@ -5,8 +5,11 @@
 
 #include "puzzle/capi/zuro_prover.h"
 
+/* The batch limit is an integer constant expression in C too. */
+enum { kMaxBatch = ZURO_PROVER_MAX_BATCH };
+
 int main(void) {
   const char* version = capi_version();
   printf("%s\n", version);
-  return strcmp(version, "vezozid_capi_v3.2.2_cuda") == 0 && version == capi_version() ? 0 : 1;
+  return strcmp(version, "vezozid_capi_v3.2.2_cuda") == 0 && version == capi_version() && kMaxBatch == 4096 ? 0 : 1;
 }

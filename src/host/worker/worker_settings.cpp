@@ -4,6 +4,7 @@
 
 #include "host/config/config.h"
 #include "host/platform/environment.h"
+#include "puzzle/capi/zuro_prover.h"
 
 namespace zuro::host {
 
@@ -13,8 +14,7 @@ int32_t WorkerSettings::affinity() const {
 }
 
 int32_t WorkerSettings::batch_in_force() const {
-  constexpr uint32_t kProverBatchLimit = 4096;
-  return static_cast<int32_t>(std::clamp<uint32_t>(static_cast<uint32_t>(batch), 1, kProverBatchLimit));
+  return static_cast<int32_t>(std::clamp<uint32_t>(static_cast<uint32_t>(batch), 1, ZURO_PROVER_MAX_BATCH));
 }
 
 void export_worker_environment(const WorkerSettings& settings) {

@@ -20,8 +20,8 @@ struct WorkerSettings {
   // The prover's affinity word: -1 when pinning is off, else the step in the high half and
   // the first CPU in the low half.
   int32_t affinity() const;
-  // The batch the prover works with: it takes the value as unsigned and clamps it to 1..4096
-  // (zuro_prover.h).
+  // The batch the prover works with: it takes the value as unsigned and clamps it to
+  // 1..ZURO_PROVER_MAX_BATCH (zuro_prover.h).
   int32_t batch_in_force() const;
 };
 

@@ -11,6 +11,8 @@
 
 #include <stdint.h>
 
+#include "puzzle/search/batch_limit.h" /* ZURO_PROVER_MAX_BATCH */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -39,8 +41,10 @@ VerifyHandle* create_verifier(VezozidContext* ctx, const char* text);
 
 /* Pins the process (affinity >= 0 and threads != 0: CPUs first, first+step, ..., with first =
  * affinity & 0xFFFF and step = affinity >> 16, at least 1), sets up the GPU with `parallel`
- * slots of `batch` nonces (clamped to 1..4096) and stores the settings. 0, or -1 after
- * "Failed init coinbase_puzzle: ..." (the settings then stay as they were). */
+ * slots of `batch` nonces and stores the settings. The batch is read as unsigned and clamped
+ * to 1..ZURO_PROVER_MAX_BATCH (4096, from puzzle/search/batch_limit.h, which this header
+ * includes). 0, or -1 after "Failed init coinbase_puzzle: ..." (the settings then stay as they
+ * were). */
 int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int32_t affinity, uint32_t threads);
 
 /* Decodes the job payload text (144 hex digits) and uploads its epoch to the GPU. Null for a

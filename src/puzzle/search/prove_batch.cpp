@@ -12,12 +12,11 @@
 #include "gpu/glue/gpu_result_text.h"
 #include "puzzle/challenge/puzzle_hashing.h"
 #include "puzzle/key/prove.h"
+#include "puzzle/search/batch_limit.h"
 #include "puzzle/solution/proof_target.h"
 
 namespace zuro::puzzle {
 namespace {
-
-constexpr uint32_t kMaxBatch = 4096;
 
 // The backend's words are the Montgomery limbs of Fq, least significant first.
 Fq fq_from_words(const gpu::host_fp_t& words) {
@@ -36,7 +35,7 @@ std::string take_gpu_text(GpuResult& result) {
 
 }  // namespace
 
-uint32_t clamp_batch(uint32_t batch) { return std::clamp<uint32_t>(batch, 1, kMaxBatch); }
+uint32_t clamp_batch(uint32_t batch) { return std::clamp<uint32_t>(batch, 1, ZURO_PROVER_MAX_BATCH); }
 
 uint32_t gpu_slot_count(uint32_t parallel) { return std::max<uint32_t>(parallel, 1); }
 

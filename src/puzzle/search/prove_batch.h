@@ -16,11 +16,12 @@
 namespace zuro::puzzle {
 
 // gpu_init with the key's 8192 FFT roots and 16384 Lagrange-basis points (stride 104),
-// `parallel` raised to 1 and `batch` clamped to 1..4096. A failure reads "init msm error "
+// `parallel` raised to 1 and `batch` clamped to 1..ZURO_PROVER_MAX_BATCH. A failure reads "init msm error "
 // followed by the backend's text.
 Result<void, PuzzleError> init_msm(const CoinbasePuzzle& puzzle, uint32_t gpu_index, uint32_t parallel, uint32_t batch);
 
-// The batch size the GPU slots are made for: 0 becomes 1, above 4096 becomes 4096.
+// The batch size the GPU slots are made for: 0 becomes 1, above ZURO_PROVER_MAX_BATCH becomes
+// ZURO_PROVER_MAX_BATCH (batch_limit.h).
 uint32_t clamp_batch(uint32_t batch);
 
 // The number of GPU slots init_msm makes for `parallel`: 0 becomes 1.
