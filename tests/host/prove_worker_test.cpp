@@ -149,6 +149,32 @@ TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
   EXPECT_EQ(init[0].threads, 6u);
 }
 
+// The miner reads the settings once and hands them over: the worker must not read the
+// configuration again, which here says otherwise.
+TEST_F(ProveWorkerTest, HandedSettingsAreTheOnesShownAndSetUp) {
+  PoolLibraryDouble::instance().set_config("extraParams.batch", "64");
+  PoolLibraryDouble::instance().set_config("extraParams.taskParallel", "3");
+  PoolLibraryDouble::instance().set_config("extraParams.taskThreads", "6");
+  WorkerSettings settings;
+  settings.batch = 128;
+  settings.parallel = 5;
+  settings.step = 3;
+  settings.start = 1;
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start_worker(recorder(), settings));
+  const auto notices = lines_of_kind(kSetKindNoticeLog);
+  ASSERT_GE(notices.size(), 3u);
+  EXPECT_EQ(notices[0], "Batch: 128");
+  EXPECT_EQ(notices[1], "Parallel: 5");
+  EXPECT_EQ(notices[2], "Thread: Auto");
+  const auto init = FakeProver::instance().init_calls();
+  ASSERT_EQ(init.size(), 1u);
+  EXPECT_EQ(init[0].parallel, 5u);
+  EXPECT_EQ(init[0].batch, 128u);
+  EXPECT_EQ(init[0].affinity, 0x30001);
+  EXPECT_EQ(init[0].threads, 0u);
+}
+
 // The prover takes the batch as unsigned and clamps it to 1..4096: the notice shows what it
 // works with.
 TEST_F(ProveWorkerTest, TheBatchNoticeShowsTheValueInForce) {

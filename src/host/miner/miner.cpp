@@ -12,8 +12,10 @@ Miner::Miner(const PoolLibrary& library, PoolJobCallback job_callback, const Pro
 
 bool Miner::init() {
   // The worker's variables go into the environment before the pool library's job delivery
-  // starts a thread that may read it.
-  export_worker_environment(read_worker_settings(library_));
+  // starts a thread that may read it. The worker gets the same settings: read once, they
+  // cannot differ between what is exported and what the prover is set up with.
+  const WorkerSettings settings = read_worker_settings(library_);
+  export_worker_environment(settings);
   // A pool library of another version has printed why; mining goes on without jobs.
   MinerBase::init();
   log_info(library_.set, "Vezozid Version: %s", library_version());
@@ -23,9 +25,9 @@ bool Miner::init() {
   // A job that came before the worker existed is handed over now.
   intake_.connect_worker([worker = worker_.get()](const MiningInfo& job) { worker->update_job(job); });
   // A failed start has logged its reason; the supervision loop runs on regardless.
-  worker_->start_worker([this](const std::string& proof, uint64_t target, uint32_t job_id, uint64_t nonce) {
-    submit(proof, target, job_id, nonce);
-  });
+  worker_->start_worker([this](const std::string& proof, uint64_t target, uint32_t job_id,
+                               uint64_t nonce) { submit(proof, target, job_id, nonce); },
+                        settings);
   return true;
 }
 

@@ -73,7 +73,10 @@ void ProveWorker::stop_threads() {
 }
 
 bool ProveWorker::start_worker(SubmitCallback submit) {
-  const WorkerSettings settings = read_worker_settings(library_);
+  return start_worker(std::move(submit), read_worker_settings(library_));
+}
+
+bool ProveWorker::start_worker(SubmitCallback submit, const WorkerSettings& settings) {
   // The prover clamps the batch: the log shows the value in force.
   if (settings.batch_in_force() != settings.batch) {
     log_notice(library_.set, "Batch: %d (%d asked)", settings.batch_in_force(), settings.batch);

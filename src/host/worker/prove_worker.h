@@ -53,10 +53,12 @@ class ProveWorker {
   ProveWorker(const ProveWorker&) = delete;
   ProveWorker& operator=(const ProveWorker&) = delete;
 
-  // Reads the tuning keys, sets up the prover and starts both threads. False,
-  // with a log line, when a prover handle cannot be had or a thread cannot be started.
-  // A failed GPU set-up is logged with its reason, and the prover thread then proves nothing
-  // until a retry (every kSetupRetryMs) succeeds.
+  // Sets up the prover with `settings` and starts both threads. False, with a log line, when
+  // a prover handle cannot be had or a thread cannot be started. A failed GPU set-up is logged
+  // with its reason, and the prover thread then proves nothing until a retry (every
+  // kSetupRetryMs) succeeds.
+  bool start_worker(SubmitCallback submit, const WorkerSettings& settings);
+  // The same with the settings read from the pool's configuration now.
   bool start_worker(SubmitCallback submit);
 
   // For tests: a shorter pause between set-up tries; before start_worker.
