@@ -117,6 +117,25 @@ TEST_F(ProverInterfaceEndToEnd, PayloadsThatCannotBeSearchedGiveNoProveContext) 
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// The reason of a failed prove context is the calling thread's until its next call: a context
+// made after a failure leaves no reason behind that would describe it.
+TEST_F(ProverInterfaceEndToEnd, AProveContextFailureIsDescribedUntilTheNextContextIsMade) {
+  const auto described = [] {
+    char out[256];
+    describe_prove_context_failure(out, sizeof out);
+    return std::string(out);
+  };
+  const std::string payload = reference_payload();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(create_prove_context(prover().pools, with_u32_at(payload, 36, 4095).c_str()), nullptr);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(described(), "update epoch data error invalid argument");
+  ProveContext* pc = create_prove_context(prover().pools, payload.c_str());
+  ASSERT_NE(pc, nullptr);
+  EXPECT_EQ(described(), "");
+  destroy_prove_context(pc);
+}
+
 // Every nonce the GPU search reports keeps exactly its target when proved again on the CPU,
 // and its solution verifies with the interface's codes.
 TEST_F(ProverInterfaceEndToEnd, SearchedNoncesKeepTheirTargetsOnTheCpu) {

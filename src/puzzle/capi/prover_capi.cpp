@@ -2,12 +2,14 @@
 // null pointer, code or target the header describes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "gpu/affinity/cpu_affinity.h"
 #include "puzzle/capi/prover_records.h"
@@ -38,6 +40,18 @@ uint64_t target_or_zero(const zuro::KZGCommitment& commitment) {
 }
 
 void print_failure(const char* what, const std::string& text) { std::fprintf(stderr, "%s%s\n", what, text.c_str()); }
+
+// Why this thread's last create_prove_context failed; "" after one that succeeded.
+thread_local std::string prove_context_failure;
+
+// Never throws: it runs in the handlers that keep exceptions inside the C calls.
+void note_prove_context_failure(std::string_view reason) noexcept {
+  try {
+    prove_context_failure.assign(reason);
+  } catch (...) {
+    prove_context_failure.clear();
+  }
+}
 
 }  // namespace
 
@@ -118,14 +132,22 @@ int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int
 }
 
 ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex) {
+  prove_context_failure.clear();
   // A null text reads as one that does not decode.
-  if (payload_hex == nullptr) return nullptr;
+  if (payload_hex == nullptr) {
+    note_prove_context_failure("null payload text");
+    return nullptr;
+  }
   try {
     auto payload = zuro::decode_epoch_hex(payload_hex);
-    if (!payload) return nullptr;
+    if (!payload) {
+      note_prove_context_failure("the payload does not decode: " + payload.error().message);
+      return nullptr;
+    }
     auto search = zuro::puzzle::update_epoch_data(payload.value().challenge, payload.value().address);
     if (!search) {
       print_failure("create_prove_context error: ", search.error().message);
+      note_prove_context_failure(search.error().message);
       return nullptr;
     }
     auto* pc = new ProveContext;
@@ -136,11 +158,22 @@ ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex) 
     return pc;
   } catch (const std::exception& e) {
     print_failure("create_prove_context error: ", e.what());
+    note_prove_context_failure(e.what());
     return nullptr;
   } catch (...) {
     print_failure("create_prove_context error: ", "unknown exception");
+    note_prove_context_failure("unknown exception");
     return nullptr;
   }
+}
+
+int32_t describe_prove_context_failure(char* out, int32_t length) {
+  if (out == nullptr || length <= 0) return 0;
+  const std::string& reason = prove_context_failure;
+  const std::size_t written = std::min(reason.size(), static_cast<std::size_t>(length) - 1);
+  std::memcpy(out, reason.data(), written);
+  out[written] = '\0';
+  return static_cast<int32_t>(std::min<std::size_t>(reason.size(), std::numeric_limits<int32_t>::max()));
 }
 
 void run_proving(ProveContext* pc, uint64_t minimum_target, int32_t time_limit_ms, SolutionCallback callback,

@@ -49,11 +49,20 @@ int32_t init_context(VezozidContext* ctx, uint32_t parallel, uint32_t batch, int
 
 /* Decodes the job payload text (144 hex digits) and uploads its epoch to the GPU. Null for a
  * payload that does not decode or is a null pointer (nothing printed; degrees above 8191 are
- * refused before any work) or after "create_prove_context error: ..." when the upload fails.
- * The GPU holds one epoch, which every prove context searches: calls must not overlap (two
- * at once would upload two epochs into one buffer), and the latest call's epoch is the one
- * searched. Callers serialise them. */
+ * refused before any work) or after "create_prove_context error: ..." when the upload fails;
+ * describe_prove_context_failure then says why. The GPU holds one epoch, which every prove
+ * context searches: calls must not overlap (two at once would upload two epochs into one
+ * buffer), and the latest call's epoch is the one searched. Callers serialise them. */
 ProveContext* create_prove_context(ThreadPools* pools, const char* payload_hex);
+
+/* Why the calling thread's last create_prove_context gave null, for a caller that cannot see
+ * standard error: "null payload text", "the payload does not decode: ..." or the upload's
+ * failure ("update epoch data error ..."). "" when that call succeeded or the thread made
+ * none, so an old failure never describes a later success. Kept per thread, as callers make
+ * contexts on several threads. Writes NUL-terminated text, never past `length` bytes, and
+ * returns the length the full text has; a null buffer or a length <= 0 gets nothing written
+ * and 0. */
+int32_t describe_prove_context_failure(char* out, int32_t length);
 
 /* Searches the job on every prover-pool thread until stop_proving, the time limit (in ms;
  * 0 or less for none) or a failing batch ends it; then returns. */
