@@ -4,9 +4,11 @@
 // A prove loop reports its script's nonces (those of its payload text) once, then waits until
 // it is stopped. prove_nonce writes a text naming the nonce unless the nonce is set to fail;
 // verify_solution answers the result set for the nonce (0 by default). Every epoch upload
-// (create_prove_context) is checked against the running loop's payload.
+// (create_prove_context) is recorded, also the failing ones of undecodable texts, and checked
+// against the running loop's payload.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -104,10 +106,19 @@ class FakeProver {
   }
 
   static const ProverCalls& calls() {
-    static const ProverCalls table{&capi_version,    &create_context,  &create_thread_pools,
-                                   &create_verifier, &init_context,    &create_prove_context,
-                                   &run_proving,     &stop_proving,    &destroy_prove_context,
-                                   &prove_nonce,     &verify_solution, &hash_count};
+    static const ProverCalls table{&capi_version,
+                                   &create_context,
+                                   &create_thread_pools,
+                                   &create_verifier,
+                                   &init_context,
+                                   &create_prove_context,
+                                   &describe_prove_context_failure,
+                                   &run_proving,
+                                   &stop_proving,
+                                   &destroy_prove_context,
+                                   &prove_nonce,
+                                   &verify_solution,
+                                   &hash_count};
     return table;
   }
 
@@ -170,11 +181,28 @@ class FakeProver {
     State& s = self.state_;
     s.uploads.push_back(text);
     if (!s.running.empty() && s.running != text) ++s.foreign_uploads;
-    if (s.undecodable.count(text) != 0) return nullptr;
+    context_failure().clear();
+    if (s.undecodable.count(text) != 0) {
+      context_failure() = "the payload does not decode";
+      return nullptr;
+    }
     ++s.live_contexts;
     auto* context = new FakeProveContext;
     context->text = text;
     return reinterpret_cast<ProveContext*>(context);
+  }
+  // Per thread, as in the prover.
+  static std::string& context_failure() {
+    thread_local std::string reason;
+    return reason;
+  }
+  static int32_t describe_prove_context_failure(char* out, int32_t length) {
+    if (out == nullptr || length <= 0) return 0;
+    const std::string& reason = context_failure();
+    const size_t written = std::min(reason.size(), static_cast<size_t>(length) - 1);
+    std::memcpy(out, reason.data(), written);
+    out[written] = '\0';
+    return static_cast<int32_t>(reason.size());
   }
   static void run_proving(ProveContext* pc, uint64_t, int32_t, SolutionCallback callback, void* user) {
     FakeProver& self = instance();

@@ -359,12 +359,68 @@ TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   // One attempt, not one per pass: the thread waits for the next job.
   EXPECT_EQ(FakeProver::instance().uploads(), std::vector<std::string>{bad.jobHex()});
   EXPECT_TRUE(FakeProver::instance().runs().empty());
-  EXPECT_TRUE(has_line(kSetKindErrorLog, "create prove context fail, jobId: 4"));
+  EXPECT_TRUE(has_line(kSetKindErrorLog, "create prove context fail, jobId: 4: the payload does not decode"));
   const MiningInfo good = job_with(5, 0x55);
   FakeProver::instance().script(good.jobHex(), {{7, 70}});
   worker.update_job(good);
   ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
   EXPECT_EQ(submissions()[0].job_id, 5u);
+}
+
+// A job whose context keeps failing is tried every few milliseconds here, but its error line
+// comes at once and then at most once per repeat interval.
+TEST_F(ProveWorkerTest, AContextThatKeepsFailingIsLoggedAtMostOncePerRepeat) {
+  constexpr int64_t kRepeatMs = 300;
+  const MiningInfo bad = job_with(4, 0x44);
+  FakeProver::instance().undecodable(bad.jobHex());
+  const std::string line = "create prove context fail, jobId: 4: the payload does not decode";
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  worker.set_context_retry_ms(5, kRepeatMs);
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  const auto handed_over = std::chrono::steady_clock::now();
+  worker.update_job(bad);
+  ASSERT_TRUE(eventually([&] { return lines_of_kind(kSetKindErrorLog).size() >= 3; }));
+  const auto elapsed_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - handed_over).count();
+  const auto errors = lines_of_kind(kSetKindErrorLog);
+  const auto tries = FakeProver::instance().uploads().size();
+  EXPECT_EQ(static_cast<size_t>(std::count(errors.begin(), errors.end(), line)), errors.size()) << errors[0];
+  // The first line at once, then one per repeat at most (a millisecond of rounding per line).
+  EXPECT_LE(static_cast<int64_t>(errors.size()), 1 + (elapsed_ms + 3) / kRepeatMs) << elapsed_ms << " ms";
+  EXPECT_GE(tries, 3 * errors.size()) << "tries: " << tries;
+  EXPECT_TRUE(FakeProver::instance().runs().empty());
+}
+
+// With a repeat far longer than the test, each failing job still logs its first failure at
+// once, and a good job after them is mined.
+TEST_F(ProveWorkerTest, EachFailingJobIsLoggedAtOnceAndAGoodJobAfterThemIsMined) {
+  const MiningInfo first = job_with(4, 0x44);
+  const MiningInfo second = job_with(5, 0x55);
+  const MiningInfo good = job_with(6, 0x66);
+  FakeProver::instance().undecodable(first.jobHex());
+  FakeProver::instance().undecodable(second.jobHex());
+  FakeProver::instance().script(good.jobHex(), {{7, 70}});
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  worker.set_context_retry_ms(5, kRepeatContextErrorMs);
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  const auto tries_of = [](const MiningInfo& job) {
+    const auto uploads = FakeProver::instance().uploads();
+    return std::count(uploads.begin(), uploads.end(), job.jobHex());
+  };
+  worker.update_job(first);
+  ASSERT_TRUE(eventually([&] { return tries_of(first) >= 5; }));
+  EXPECT_EQ(lines_of_kind(kSetKindErrorLog),
+            std::vector<std::string>{"create prove context fail, jobId: 4: the payload does not decode"});
+  // Within the first job's repeat window: the second job's line must not wait for it.
+  worker.update_job(second);
+  ASSERT_TRUE(eventually([&] { return lines_of_kind(kSetKindErrorLog).size() == 2; }));
+  EXPECT_EQ(lines_of_kind(kSetKindErrorLog).back(), "create prove context fail, jobId: 5: the payload does not decode");
+  worker.update_job(good);
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
+  EXPECT_EQ(submissions()[0].job_id, 6u);
+  EXPECT_EQ(submissions()[0].nonce, 7u);
+  EXPECT_EQ(FakeProver::instance().runs(), std::vector<std::string>{good.jobHex()});
+  EXPECT_EQ(lines_of_kind(kSetKindErrorLog).size(), 2u);
 }
 
 // A hand-over while the verifier is behind: the new job's loop starts at once (it does not wait

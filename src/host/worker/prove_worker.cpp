@@ -26,11 +26,6 @@ constexpr int64_t kNoJobPollMs = 20;
 // A prove loop that ended without a hand-over failed; it is tried again after this pause, so a
 // failing GPU does not flood the log.
 constexpr int64_t kRetryAfterFailureMs = 1000;
-// A job whose prove context cannot be made (a payload that does not decode, a failed upload)
-// is tried again after this long, or at once when another job comes.
-constexpr int64_t kRetryContextMs = 10000;
-// A job whose context keeps failing is logged once, then at most this often.
-constexpr int64_t kRepeatContextErrorMs = 60000;
 constexpr int32_t kReasonBytes = 4096;
 
 // One notice per device line of the listing, without its line end; none when it is empty.
@@ -44,6 +39,9 @@ void log_device_lines(const PoolLibrary& library, const char* listing) {
     rest.remove_prefix(end + 1);
   }
 }
+
+// A clock that does not step with the wall clock, for the pauses between tries.
+int64_t steady_ms() { return steady_ns() / 1000000; }
 
 std::string bounded_reason(int32_t (*describe)(char*, int32_t)) {
   std::array<char, kReasonBytes> reason{};
@@ -160,6 +158,12 @@ std::string ProveWorker::setup_failure_reason() const {
   return reason;
 }
 
+std::string ProveWorker::context_failure_reason() const {
+  std::string reason = bounded_reason(prover_.describe_prove_context_failure);
+  if (reason.empty()) reason = "the prover gave no reason";
+  return reason;
+}
+
 bool ProveWorker::wait_for_setup() {
   while (true) {
     {
@@ -212,7 +216,7 @@ void ProveWorker::prover_loop() {
       reported_no_job_generation = snapshot.generation;
     }
     const bool waiting_after_failure =
-        snapshot.generation == failed_generation && static_cast<int64_t>(now_ms()) - failed_at_ms < kRetryContextMs;
+        snapshot.generation == failed_generation && steady_ms() - failed_at_ms < context_retry_ms_;
     if (snapshot.job.height() == 0 || waiting_after_failure) {
       sleep_ms(kNoJobPollMs);
       continue;
@@ -224,10 +228,11 @@ void ProveWorker::prover_loop() {
       if (running != nullptr) current_text_ = snapshot.job.jobHex();
     }
     if (running == nullptr) {
-      // The prover's own line on standard error says why; the pool's log says it once a job.
-      const int64_t now = static_cast<int64_t>(now_ms());
-      if (snapshot.generation != failed_generation || now - failure_logged_at_ms >= kRepeatContextErrorMs) {
-        log_error(library_.set, "create prove context fail, jobId: %u", static_cast<uint32_t>(snapshot.job.jobId()));
+      // A new job's failure is logged at once, a job that keeps failing at most once a repeat.
+      const int64_t now = steady_ms();
+      if (snapshot.generation != failed_generation || now - failure_logged_at_ms >= repeat_context_error_ms_) {
+        log_error(library_.set, "create prove context fail, jobId: %u: %s", static_cast<uint32_t>(snapshot.job.jobId()),
+                  context_failure_reason().c_str());
         failure_logged_at_ms = now;
       }
       failed_generation = snapshot.generation;

@@ -36,6 +36,11 @@ struct WaitVerify {
 inline constexpr size_t kWaitVerifyBound = 1024;
 // After a failed GPU set-up the prover thread tries again this often.
 inline constexpr int64_t kSetupRetryMs = 60000;
+// A job whose prove context cannot be made (a payload that does not decode, a failed upload)
+// is tried again after this long, or at once when another job comes.
+inline constexpr int64_t kRetryContextMs = 10000;
+// A job whose context keeps failing is logged at once, then at most this often.
+inline constexpr int64_t kRepeatContextErrorMs = 60000;
 
 // Null entries only wake the verifier thread.
 using WaitVerifyChannel = BoundedChannel<std::unique_ptr<WaitVerify>>;
@@ -63,6 +68,12 @@ class ProveWorker {
 
   // For tests: a shorter pause between set-up tries; before start_worker.
   void set_setup_retry_ms(int64_t milliseconds) { setup_retry_ms_ = milliseconds; }
+  // For tests: shorter pauses between prove-context tries and between their error lines;
+  // before start_worker.
+  void set_context_retry_ms(int64_t retry_ms, int64_t repeat_error_ms) {
+    context_retry_ms_ = retry_ms;
+    repeat_context_error_ms_ = repeat_error_ms;
+  }
 
   // The hand-over, on the pool library's thread; does not wait for proving to stop.
   void update_job(const MiningInfo& job);
@@ -78,6 +89,8 @@ class ProveWorker {
   static void on_solution(void* user, uint64_t nonce, uint64_t target);
   bool set_up_prover();
   std::string setup_failure_reason() const;
+  // On the thread whose create_prove_context just failed.
+  std::string context_failure_reason() const;
   // Tries the set-up again until it succeeds (true) or the worker stops (false).
   bool wait_for_setup();
   void prover_loop();
@@ -95,6 +108,8 @@ class ProveWorker {
   WorkerSettings settings_;
   bool set_up_ = false;  // written before the threads start, then by the prover thread only
   int64_t setup_retry_ms_ = kSetupRetryMs;
+  int64_t context_retry_ms_ = kRetryContextMs;
+  int64_t repeat_context_error_ms_ = kRepeatContextErrorMs;
   WorkerJob job_;
   std::atomic<bool> stop_{false};
   // Wakes the prover thread from its wait between set-up tries when the worker stops.

@@ -13,6 +13,7 @@ struct ProverCalls {
   decltype(&::create_verifier) create_verifier;
   decltype(&::init_context) init_context;
   decltype(&::create_prove_context) create_prove_context;
+  decltype(&::describe_prove_context_failure) describe_prove_context_failure;
   decltype(&::run_proving) run_proving;
   decltype(&::stop_proving) stop_proving;
   decltype(&::destroy_prove_context) destroy_prove_context;
