@@ -8,7 +8,22 @@
 //
 // The calling thread is tracked by this layer, not by TBB: parallel work inside a pool must go
 // through these helpers (or `ThreadPool::execute`) for nested calls to see the right pool.
+//
+// Under ThreadSanitizer the helpers run their work in order on the calling thread: the
+// packaged oneTBB is not instrumented, so its hand-offs between threads would read as races
+// and hide the real ones. The threads the program starts itself are checked all the same.
 #pragma once
+
+#if defined(__SANITIZE_THREAD__)
+#define ZURO_SERIAL_POOLS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZURO_SERIAL_POOLS 1
+#endif
+#endif
+#ifndef ZURO_SERIAL_POOLS
+#define ZURO_SERIAL_POOLS 0
+#endif
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -60,6 +75,10 @@ class ThreadPool {
   template <class F>
   auto execute(F&& work) -> std::invoke_result_t<F&> {
     if (detail::current_pool_slot() == this) return work();
+    if constexpr (ZURO_SERIAL_POOLS) {
+      detail::PoolScope scope(this);
+      return work();
+    }
     return arena_.execute([&]() -> std::invoke_result_t<F&> {
       detail::PoolScope scope(this);
       return work();
@@ -91,8 +110,18 @@ std::size_t current_num_threads();
 template <class Body>
 void parallel_for(std::size_t begin, std::size_t end, std::size_t chunk, Body&& body) {
   if (begin >= end) return;
-  const std::size_t count = (end - begin) / chunk + ((end - begin) % chunk != 0);
   ThreadPool& pool = current_thread_pool();
+  if constexpr (ZURO_SERIAL_POOLS) {
+    pool.execute([&] {
+      for (std::size_t lo = begin; lo < end;) {
+        const std::size_t hi = end - lo < chunk ? end : lo + chunk;
+        body(lo, hi);
+        lo = hi;
+      }
+    });
+    return;
+  }
+  const std::size_t count = (end - begin) / chunk + ((end - begin) % chunk != 0);
   pool.execute([&] {
     // One task per chunk: the simple partitioner splits down to single chunk indices.
     tbb::parallel_for(
@@ -117,6 +146,8 @@ void parallel_invoke(F&&... work) {
   ThreadPool& pool = current_thread_pool();
   if constexpr (sizeof...(F) == 1) {
     pool.execute(work...);
+  } else if constexpr (ZURO_SERIAL_POOLS) {
+    pool.execute([&] { (work(), ...); });
   } else {
     pool.execute([&] {
       tbb::parallel_invoke([&] {
