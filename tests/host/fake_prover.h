@@ -53,6 +53,9 @@ class FakeProver {
   }
 
   // Scripting.
+  void fail_context() {
+    locked([](State& s) { s.context_fail = true; });
+  }
   void fail_pools() {
     locked([](State& s) { s.pools_fail = true; });
   }
@@ -124,6 +127,7 @@ class FakeProver {
 
  private:
   struct State {
+    bool context_fail = false;
     bool pools_fail = false;
     bool verifier_fail = false;
     bool proofs_held = false;
@@ -155,7 +159,10 @@ class FakeProver {
   }
 
   static const char* capi_version() { return "fake prover 1.0"; }
-  static VezozidContext* create_context() { return reinterpret_cast<VezozidContext*>(0x10); }
+  static VezozidContext* create_context() {
+    std::lock_guard lock(instance().mutex_);
+    return instance().state_.context_fail ? nullptr : reinterpret_cast<VezozidContext*>(0x10);
+  }
   static ThreadPools* create_thread_pools(VezozidContext*, const char*) {
     std::lock_guard lock(instance().mutex_);
     return instance().state_.pools_fail ? nullptr : reinterpret_cast<ThreadPools*>(0x20);

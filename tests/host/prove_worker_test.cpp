@@ -200,6 +200,7 @@ TEST_F(ProveWorkerTest, WithoutProverHandlesNothingStarts) {
     const char* error;
   };
   const Case cases[] = {
+      {[] { FakeProver::instance().fail_context(); }, "create context fail."},
       {[] { FakeProver::instance().fail_pools(); }, "create proving fail."},
       {[] { FakeProver::instance().fail_verifier(); }, "create verifying fail."},
   };
@@ -483,6 +484,44 @@ TEST_F(ProveWorkerTest, DestructionEndsWithAFullChannelAndAProverThreadWaitingFo
   });
   within_ten_seconds("destroying the worker", [&worker] { worker.reset(); });
   release.join();
+}
+
+// A thread that cannot be started: start_worker answers false with the reason and ends what it
+// did start, also when the prover thread is blocked on a full channel that no verifier empties.
+TEST_F(ProveWorkerTest, AThreadThatCannotStartEndsTheStartAndTheWorkerInBoundedTime) {
+  const MiningInfo job = job_with(7, 0x77);
+  std::vector<testing::Solution> many;
+  for (uint64_t nonce = 1; nonce <= kWaitVerifyBound + 100; ++nonce) many.push_back({nonce, nonce});
+  struct Case {
+    int failing_start;  // 1: the prover thread, 2: the verifier thread
+    std::string error;
+  };
+  for (const Case& c : {Case{1, "start prover thread fail: "}, Case{2, "start verifier thread fail: "}}) {
+    SetUp();
+    FakeProver::instance().script(job.jobHex(), many);
+    auto worker = std::make_unique<ProveWorker>(PoolLibraryDouble::library(), FakeProver::calls());
+    worker->update_job(job);  // the prover thread takes it at once
+    int starts = 0;
+    worker->set_thread_starter([&starts, &c, w = worker.get()](std::function<void()> body) {
+      if (++starts == c.failing_start) {
+        // The prover thread, when it runs, has filled the channel and waits for room.
+        if (starts == 2) {
+          EXPECT_TRUE(eventually([w] { return w->queued() >= kWaitVerifyBound; }));
+        }
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      return std::thread(std::move(body));
+    });
+    auto started = std::make_shared<std::atomic<bool>>(true);
+    within_ten_seconds("a failed start",
+                       [&worker, started, submit = recorder()] { started->store(worker->start_worker(submit)); });
+    EXPECT_FALSE(started->load()) << c.failing_start;
+    const auto errors = lines_of_kind(kSetKindErrorLog);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const auto& line) {
+      return line.rfind(c.error, 0) == 0;
+    })) << c.error;
+    within_ten_seconds("destroying the worker", [&worker] { worker.reset(); });
+  }
 }
 
 TEST(BoundedChannel, ClosingWakesEveryWaiterForGood) {

@@ -124,13 +124,13 @@ bool ProveWorker::start_worker(SubmitCallback submit, const WorkerSettings& sett
   }
 
   try {
-    prover_thread_ = std::thread(&ProveWorker::prover_loop, this);
+    prover_thread_ = start_thread_([this] { prover_loop(); });
   } catch (const std::system_error& error) {
     log_error(library_.set, "start prover thread fail: %s", error.what());
     return false;
   }
   try {
-    verifier_thread_ = std::thread(&ProveWorker::verifier_loop, this);
+    verifier_thread_ = start_thread_([this] { verifier_loop(); });
   } catch (const std::system_error& error) {
     // Without a verifier the prover would stall on a full channel: stop it as well.
     log_error(library_.set, "start verifier thread fail: %s", error.what());

@@ -66,6 +66,12 @@ class ProveWorker {
   // The same with the settings read from the pool's configuration now.
   bool start_worker(SubmitCallback submit);
 
+  // Starts one of the worker's threads; may throw std::system_error as std::thread does.
+  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+  // For tests: how the prover thread (first) and the verifier thread (second) are started;
+  // before start_worker.
+  void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
+
   // For tests: a shorter pause between set-up tries; before start_worker.
   void set_setup_retry_ms(int64_t milliseconds) { setup_retry_ms_ = milliseconds; }
   // For tests: shorter pauses between prove-context tries and between their error lines;
@@ -120,6 +126,7 @@ class ProveWorker {
   std::mutex epoch_mutex_;
   std::string current_text_;  // the payload text of the job the prove loop runs
   WaitVerifyChannel channel_{kWaitVerifyBound};
+  ThreadStarter start_thread_ = [](std::function<void()> body) { return std::thread(std::move(body)); };
   std::thread prover_thread_;
   std::thread verifier_thread_;
 };
