@@ -83,6 +83,19 @@ class ProveWorkerTest : public ::testing::Test {
     for (const auto& call : PoolLibraryDouble::instance().calls_of_kind(kind)) lines.push_back(call.text);
     return lines;
   }
+  // The first notices are the settings, and the prover was set up once with them.
+  static void expect_settings_in_force(const std::vector<std::string>& first_notices,
+                                       const FakeProver::InitCall& expected) {
+    const auto notices = lines_of_kind(kSetKindNoticeLog);
+    ASSERT_GE(notices.size(), first_notices.size());
+    for (size_t i = 0; i < first_notices.size(); ++i) EXPECT_EQ(notices[i], first_notices[i]);
+    const auto init = FakeProver::instance().init_calls();
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0].parallel, expected.parallel);
+    EXPECT_EQ(init[0].batch, expected.batch);
+    EXPECT_EQ(init[0].affinity, expected.affinity);
+    EXPECT_EQ(init[0].threads, expected.threads);
+  }
   static bool has_line(int32_t kind, const std::string& text) {
     for (const auto& line : lines_of_kind(kind))
       if (line == text) return true;
@@ -133,20 +146,12 @@ TEST_F(ProveWorkerTest, StartLogsTheSettingsAndSetsUpTheProver) {
   PoolLibraryDouble::instance().set_config("extraParams.taskThreads", "6");
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
   ASSERT_TRUE(worker.start_worker(recorder()));
+  expect_settings_in_force({"Batch: 4", "Parallel: 16", "Thread: 6"}, {16, 4, 0x20002, 6});
   const auto notices = lines_of_kind(kSetKindNoticeLog);
   ASSERT_GE(notices.size(), 5u);
-  EXPECT_EQ(notices[0], "Batch: 4");
-  EXPECT_EQ(notices[1], "Parallel: 16");
-  EXPECT_EQ(notices[2], "Thread: 6");
   EXPECT_NE(notices[3].find("name=Zuro CPU layer"), std::string::npos) << notices[3];  // the GPU list
   EXPECT_NE(notices[3].back(), '\n');
   EXPECT_EQ(notices[4].rfind("Prover set up in ", 0), 0u) << notices[4];
-  const auto init = FakeProver::instance().init_calls();
-  ASSERT_EQ(init.size(), 1u);
-  EXPECT_EQ(init[0].parallel, 16u);
-  EXPECT_EQ(init[0].batch, 4u);
-  EXPECT_EQ(init[0].affinity, 0x20002);
-  EXPECT_EQ(init[0].threads, 6u);
 }
 
 // The miner reads the settings once and hands them over: the worker must not read the
@@ -162,17 +167,7 @@ TEST_F(ProveWorkerTest, HandedSettingsAreTheOnesShownAndSetUp) {
   settings.start = 1;
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
   ASSERT_TRUE(worker.start_worker(recorder(), settings));
-  const auto notices = lines_of_kind(kSetKindNoticeLog);
-  ASSERT_GE(notices.size(), 3u);
-  EXPECT_EQ(notices[0], "Batch: 128");
-  EXPECT_EQ(notices[1], "Parallel: 5");
-  EXPECT_EQ(notices[2], "Thread: Auto");
-  const auto init = FakeProver::instance().init_calls();
-  ASSERT_EQ(init.size(), 1u);
-  EXPECT_EQ(init[0].parallel, 5u);
-  EXPECT_EQ(init[0].batch, 128u);
-  EXPECT_EQ(init[0].affinity, 0x30001);
-  EXPECT_EQ(init[0].threads, 0u);
+  expect_settings_in_force({"Batch: 128", "Parallel: 5", "Thread: Auto"}, {5, 128, 0x30001, 0});
 }
 
 // The prover takes the batch as unsigned and clamps it to 1..4096: the notice shows what it
