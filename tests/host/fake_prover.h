@@ -1,11 +1,12 @@
 // A scripted prover behind the prover interface's table, for running the worker's threads in
 // tests. One process-wide object (the table holds plain functions); each test resets it.
 //
-// A prove loop reports its script's nonces (those of its payload text) once, then waits until
-// it is stopped. prove_nonce writes a text naming the nonce unless the nonce is set to fail;
-// verify_solution answers the result set for the nonce (0 by default). Every epoch upload
-// (create_prove_context) is recorded, also the failing ones of undecodable texts, and checked
-// against the running loop's payload.
+// A prove loop reports its script's nonces (those of its payload text) that reach its target,
+// then waits until it is stopped; a script is used up by the first loop of its payload, so a
+// later loop of the same payload reports only what was scripted since. prove_nonce writes a
+// text naming the nonce unless the nonce is set to fail; verify_solution answers the result
+// set for the nonce (0 by default). Every epoch upload (create_prove_context) is recorded,
+// also the failing ones of undecodable texts, and checked against the running loop's payload.
 #pragma once
 
 #include <algorithm>
@@ -100,6 +101,8 @@ class FakeProver {
   std::vector<std::string> runs() const { return copy(&State::runs); }
   std::vector<uint64_t> proved() const { return copy(&State::proved); }
   int foreign_uploads() const { return copy(&State::foreign_uploads); }
+  // Epoch uploads asked for before any init_context succeeded.
+  int uploads_before_set_up() const { return copy(&State::uploads_before_set_up); }
   int live_contexts() const { return copy(&State::live_contexts); }
 
   static std::string proof_text(uint64_t nonce) {
@@ -143,6 +146,8 @@ class FakeProver {
     std::vector<uint64_t> proved;
     std::string running;  // payload of the running prove loop; empty when none runs
     int foreign_uploads = 0;
+    bool set_up = false;
+    int uploads_before_set_up = 0;
     int live_contexts = 0;
     uint64_t hashes = 0;
   };
@@ -178,6 +183,8 @@ class FakeProver {
       if (s.init_failures > 0) {
         --s.init_failures;
         result = -1;
+      } else {
+        s.set_up = true;
       }
     });
     return result;
@@ -188,6 +195,7 @@ class FakeProver {
     State& s = self.state_;
     s.uploads.push_back(text);
     if (!s.running.empty() && s.running != text) ++s.foreign_uploads;
+    if (!s.set_up) ++s.uploads_before_set_up;
     context_failure().clear();
     if (s.undecodable.count(text) != 0) {
       context_failure() = "the payload does not decode";
@@ -211,21 +219,23 @@ class FakeProver {
     out[written] = '\0';
     return static_cast<int32_t>(reason.size());
   }
-  static void run_proving(ProveContext* pc, uint64_t, int32_t, SolutionCallback callback, void* user) {
+  static void run_proving(ProveContext* pc, uint64_t minimum_target, int32_t, SolutionCallback callback, void* user) {
     FakeProver& self = instance();
     std::vector<Solution> solutions;
     {
       std::lock_guard lock(self.mutex_);
       self.state_.running = fake(pc)->text;
       self.state_.runs.push_back(fake(pc)->text);
-      solutions = self.state_.scripts[fake(pc)->text];
+      solutions = std::move(self.state_.scripts[fake(pc)->text]);
+      self.state_.scripts.erase(fake(pc)->text);
     }
     for (const Solution& solution : solutions) {
       {
         std::lock_guard lock(self.mutex_);
         ++self.state_.hashes;
       }
-      callback(user, solution.nonce, solution.target);
+      // As the prover does: only nonces that reach the loop's target are reported.
+      if (solution.target >= minimum_target) callback(user, solution.nonce, solution.target);
     }
     while (!fake(pc)->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard lock(self.mutex_);

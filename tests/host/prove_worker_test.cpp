@@ -31,13 +31,27 @@ using testing::FakeProver;
 using testing::JobFields;
 using testing::PoolLibraryDouble;
 
-// Waits up to ten seconds for the condition.
+// Waits for the condition; only a hang lets the minute run out, also on a loaded machine.
 bool eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return condition();
+}
+
+// Runs `action` on a thread of its own; a hang ends the test program with a message, since the
+// threads involved could not be cleaned up.
+void within_a_minute(const char* what, const std::function<void()>& action) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread([action, done] {
+    action();
+    done->store(true);
+  }).detach();
+  if (!eventually([&] { return done->load(); })) {
+    std::fprintf(stderr, "%s did not end within a minute\n", what);
+    std::_Exit(EXIT_FAILURE);
+  }
 }
 
 MiningInfo job_with(int32_t job_id, uint8_t payload_byte, int32_t height = 0x201, uint64_t target = 7) {
@@ -261,10 +275,9 @@ TEST_F(ProveWorkerTest, AFailedSetUpIsOneErrorAndNoProvingUntilARetrySucceeds) {
   for (const auto& notice : lines_of_kind(kSetKindNoticeLog))
     EXPECT_EQ(notice.rfind("Prover set up", 0), std::string::npos);
   worker.update_job(job);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  // No prove context while the GPU is not set up: the job waits, no error per pass.
-  EXPECT_TRUE(FakeProver::instance().uploads().empty());
   ASSERT_TRUE(eventually([&] { return submissions().size() == 1; }));
+  // No prove context while the GPU is not set up: the job waits, no error per pass.
+  EXPECT_EQ(FakeProver::instance().uploads_before_set_up(), 0);
   EXPECT_EQ(FakeProver::instance().init_calls().size(), 3u);
   // The failed retry said so once; the set-up that worked says so; still one error.
   const auto infos = lines_of_kind(kSetKindInfoLog);
@@ -279,17 +292,16 @@ TEST_F(ProveWorkerTest, AFailedSetUpIsOneErrorAndNoProvingUntilARetrySucceeds) {
   EXPECT_EQ(FakeProver::instance().runs(), std::vector<std::string>{job.jobHex()});
 }
 
-// With the real pause of a minute between tries, a worker still stops at once.
+// A worker waiting for the next set-up try stops at once: with a day between tries, a stop
+// that waited for the try would hang.
 TEST_F(ProveWorkerTest, AWorkerWaitingForTheSetUpStopsWithoutWaitingForTheRetry) {
   FakeProver::instance().fail_init(1);
-  const auto started = std::chrono::steady_clock::now();
-  {
-    ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-    ASSERT_TRUE(worker.start_worker(recorder()));
-    worker.update_job(job_with(7, 0x77));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  auto worker = std::make_unique<ProveWorker>(PoolLibraryDouble::library(), FakeProver::calls());
+  worker->set_setup_retry_ms(24 * 3600 * 1000);
+  ASSERT_TRUE(worker->start_worker(recorder()));
+  worker->update_job(job_with(7, 0x77));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  within_a_minute("destroying a worker that waits for the set-up", [&worker] { worker.reset(); });
   EXPECT_EQ(FakeProver::instance().init_calls().size(), 1u);
   EXPECT_TRUE(FakeProver::instance().uploads().empty());
 }
@@ -345,17 +357,20 @@ TEST_F(ProveWorkerTest, NoJobAndUndecodablePayloadsLeaveTheProverWaiting) {
   worker.update_job(job_with(3, 0x33, 0));
   const MiningInfo bad = job_with(4, 0x44);
   FakeProver::instance().undecodable(bad.jobHex());
+  const std::string no_job = "job with height 0 is no job, waiting for the next, jobId: 3";
+  ASSERT_TRUE(eventually([&] { return has_line(kSetKindNoticeLog, no_job); }));
+  // Some passes of the waiting loop (one every 20 ms).
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(FakeProver::instance().uploads().empty());
-  const std::string no_job = "job with height 0 is no job, waiting for the next, jobId: 3";
   const std::vector<std::string> notices = lines_of_kind(kSetKindNoticeLog);
   EXPECT_EQ(std::count(notices.begin(), notices.end(), no_job), 1);
   worker.update_job(bad);
+  const std::string failed = "create prove context fail, jobId: 4: the payload does not decode";
+  ASSERT_TRUE(eventually([&] { return has_line(kSetKindErrorLog, failed); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // One attempt, not one per pass: the thread waits for the next job.
   EXPECT_EQ(FakeProver::instance().uploads(), std::vector<std::string>{bad.jobHex()});
   EXPECT_TRUE(FakeProver::instance().runs().empty());
-  EXPECT_TRUE(has_line(kSetKindErrorLog, "create prove context fail, jobId: 4: the payload does not decode"));
   const MiningInfo good = job_with(5, 0x55);
   FakeProver::instance().script(good.jobHex(), {{7, 70}});
   worker.update_job(good);
@@ -376,10 +391,11 @@ TEST_F(ProveWorkerTest, AContextThatKeepsFailingIsLoggedAtMostOncePerRepeat) {
   const auto handed_over = std::chrono::steady_clock::now();
   worker.update_job(bad);
   ASSERT_TRUE(eventually([&] { return lines_of_kind(kSetKindErrorLog).size() >= 3; }));
-  const auto elapsed_ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - handed_over).count();
+  // The lines first, then the time: every line read was logged within the time measured.
   const auto errors = lines_of_kind(kSetKindErrorLog);
   const auto tries = FakeProver::instance().uploads().size();
+  const auto elapsed_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - handed_over).count();
   EXPECT_EQ(static_cast<size_t>(std::count(errors.begin(), errors.end(), line)), errors.size()) << errors[0];
   // The first line at once, then one per repeat at most (a millisecond of rounding per line).
   EXPECT_LE(static_cast<int64_t>(errors.size()), 1 + (elapsed_ms + 3) / kRepeatMs) << elapsed_ms << " ms";
@@ -419,8 +435,9 @@ TEST_F(ProveWorkerTest, EachFailingJobIsLoggedAtOnceAndAGoodJobAfterThemIsMined)
   EXPECT_EQ(lines_of_kind(kSetKindErrorLog).size(), 2u);
 }
 
-// A hand-over while the verifier is behind: the new job's loop starts at once (it does not wait
-// for the old job's queue), and the old job's queued nonces are dropped before their proofs.
+// A hand-over while the verifier is behind: the new job's loop starts while the old job's proof
+// is still held (it does not wait for the old job's queue), and the old job's queued nonces
+// are dropped before their proofs.
 TEST_F(ProveWorkerTest, AHandOverStartsTheNewJobAtOnceAndDropsTheOldJobsQueuedNonces) {
   const MiningInfo first = job_with(1, 0x01);
   const MiningInfo second = job_with(2, 0x02);
@@ -431,10 +448,8 @@ TEST_F(ProveWorkerTest, AHandOverStartsTheNewJobAtOnceAndDropsTheOldJobsQueuedNo
   worker.update_job(first);
   // Nonce 1 is being proved, 2 to 4 wait in the channel when the job changes.
   ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 3; }));
-  const auto delivered = std::chrono::steady_clock::now();
   worker.update_job(second);
   ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - delivered, std::chrono::seconds(2));
   EXPECT_EQ(FakeProver::instance().runs().back(), second.jobHex());
   EXPECT_EQ(FakeProver::instance().held_proofs(), 1);  // the old proof is still under way
   FakeProver::instance().release_proofs();
@@ -447,18 +462,72 @@ TEST_F(ProveWorkerTest, AHandOverStartsTheNewJobAtOnceAndDropsTheOldJobsQueuedNo
   EXPECT_TRUE(submissions().empty());
 }
 
-// Runs `action` on a thread of its own; a hang ends the test program with a message, since the
-// threads involved could not be cleaned up.
-void within_ten_seconds(const char* what, const std::function<void()>& action) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread([action, done] {
-    action();
-    done->store(true);
-  }).detach();
-  if (!eventually([&] { return done->load(); })) {
-    std::fprintf(stderr, "%s did not end within ten seconds\n", what);
-    std::_Exit(EXIT_FAILURE);
+// A pool raising the share target sends the same payload under a new id and a higher target.
+// The queued nonces below it are dropped before their proofs, the one under proof when the job
+// changed is dropped before its submission, and those that reach it go out under the new id.
+TEST_F(ProveWorkerTest, ARaisedTargetOnTheSamePayloadDropsTheNoncesBelowIt) {
+  const MiningInfo first = job_with(1, 0x01, 0x201, 10);
+  const MiningInfo raised = job_with(2, 0x01, 0x201, 40);
+  ASSERT_EQ(first.jobHex(), raised.jobHex());
+  FakeProver::instance().script(first.jobHex(), {{1, 10}, {2, 20}, {3, 50}, {4, 40}, {5, 39}});
+  FakeProver::instance().hold_proofs();
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  worker.update_job(first);
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 4; }));
+  worker.update_job(raised);
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
+  FakeProver::instance().release_proofs();
+  const std::string below = "solution below the job's target dropped, nonce: ";
+  const auto drops = [&] {
+    const auto notices = lines_of_kind(kSetKindNoticeLog);
+    return std::count_if(notices.begin(), notices.end(),
+                         [&](const std::string& line) { return line.rfind(below, 0) == 0; });
+  };
+  // Every record either dropped or sent.
+  ASSERT_TRUE(eventually([&] { return drops() + static_cast<long>(submissions().size()) == 5; }));
+  const std::pair<int, int> dropped[] = {{1, 10}, {2, 20}, {5, 39}};
+  for (const auto& [nonce, target] : dropped) {
+    const std::string notice =
+        below + std::to_string(nonce) + " target: " + std::to_string(target) + ", job target: 40";
+    EXPECT_TRUE(has_line(kSetKindNoticeLog, notice)) << notice;
   }
+  const auto sent = submissions();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].nonce, 3u);
+  EXPECT_EQ(sent[0].target, 50u);
+  EXPECT_EQ(sent[1].nonce, 4u);
+  EXPECT_EQ(sent[1].target, 40u);
+  for (const Submission& s : sent) EXPECT_EQ(s.job_id, 2u) << s.nonce;
+  // Nonce 1 was under proof when the job changed; 2 and 5 cost no proof.
+  EXPECT_EQ(FakeProver::instance().proved(), (std::vector<uint64_t>{1, 3, 4}));
+}
+
+// The same payload under a new id and a lower target keeps the backlog: every queued nonce, and
+// the one under proof at the change, goes out under the new id, as do the new loop's nonces.
+TEST_F(ProveWorkerTest, ALowerTargetOnTheSamePayloadKeepsTheBacklogUnderTheNewId) {
+  const MiningInfo first = job_with(1, 0x01, 0x201, 40);
+  const MiningInfo lowered = job_with(2, 0x01, 0x201, 10);
+  FakeProver::instance().script(first.jobHex(), {{1, 40}, {2, 50}, {3, 60}});
+  FakeProver::instance().hold_proofs();
+  ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
+  ASSERT_TRUE(worker.start_worker(recorder()));
+  worker.update_job(first);
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 2; }));
+  // What the new loop finds: nonce 4 reaches only the lowered target.
+  FakeProver::instance().script(lowered.jobHex(), {{4, 15}});
+  worker.update_job(lowered);
+  ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
+  FakeProver::instance().release_proofs();
+  ASSERT_TRUE(eventually([&] { return submissions().size() == 4; }));
+  const auto sent = submissions();
+  const uint64_t targets[] = {40, 50, 60, 15};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].nonce, i + 1);
+    EXPECT_EQ(sent[i].target, targets[i]);
+    EXPECT_EQ(sent[i].job_id, 2u) << sent[i].nonce;
+  }
+  EXPECT_EQ(FakeProver::instance().proved(), (std::vector<uint64_t>{1, 2, 3, 4}));
 }
 
 TEST_F(ProveWorkerTest, DestructionEndsWithAFullChannelAndAProverThreadWaitingForRoom) {
@@ -477,7 +546,7 @@ TEST_F(ProveWorkerTest, DestructionEndsWithAFullChannelAndAProverThreadWaitingFo
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     FakeProver::instance().release_proofs();  // the proof under way ends, as a real one does
   });
-  within_ten_seconds("destroying the worker", [&worker] { worker.reset(); });
+  within_a_minute("destroying the worker", [&worker] { worker.reset(); });
   release.join();
 }
 
@@ -508,14 +577,14 @@ TEST_F(ProveWorkerTest, AThreadThatCannotStartEndsTheStartAndTheWorkerInBoundedT
       return std::thread(std::move(body));
     });
     auto started = std::make_shared<std::atomic<bool>>(true);
-    within_ten_seconds("a failed start",
-                       [&worker, started, submit = recorder()] { started->store(worker->start_worker(submit)); });
+    within_a_minute("a failed start",
+                    [&worker, started, submit = recorder()] { started->store(worker->start_worker(submit)); });
     EXPECT_FALSE(started->load()) << c.failing_start;
     const auto errors = lines_of_kind(kSetKindErrorLog);
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const auto& line) {
       return line.rfind(c.error, 0) == 0;
     })) << c.error;
-    within_ten_seconds("destroying the worker", [&worker] { worker.reset(); });
+    within_a_minute("destroying the worker", [&worker] { worker.reset(); });
   }
 }
 

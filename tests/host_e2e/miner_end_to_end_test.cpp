@@ -1,7 +1,7 @@
 // The miner program end to end, as a user runs it: a child process with the stand-in pool
 // library, a job file and the test private key. Its submissions are read back from the pool's
 // record file and checked with the prover's own verifier; then the job file is edited and the
-// miner must hand over to the new job.
+// miner must hand over to the new job, and edited again to raise the target of that payload.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -38,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 // Easy enough that about one nonce in ten reaches it.
 constexpr uint64_t kJobTarget = 10;
+// The same payload's target raised, as a pool raises a miner's share target: about one nonce
+// in forty, and most of the nonces queued for the easier target fall short of it.
+constexpr uint64_t kRaisedTarget = 40;
 
 std::string payload_for(uint32_t epoch, const std::string& seed) {
   using namespace zuro::payload_maker;
@@ -197,12 +200,19 @@ std::optional<size_t> first_of_job(const std::vector<Submission>& submissions, i
 
 // A submission of the job as the pool recorded it: the miner's name, a target at least the
 // job's, and a solution the prover's verifier accepts for the job's payload.
-void expect_valid(VerifyHandle* verifier, const Submission& s, const std::string& payload) {
+void expect_valid(VerifyHandle* verifier, const Submission& s, const std::string& payload,
+                  uint64_t job_target = kJobTarget) {
   EXPECT_EQ(s.miner, "e2e-miner");
-  EXPECT_GE(s.target, kJobTarget);
+  EXPECT_GE(s.target, job_target);
   EXPECT_NE(s.summary.find(" reaches target "), std::string::npos) << s.summary;
-  EXPECT_EQ(verify_solution(verifier, payload.c_str(), s.solution_hex.c_str(), kJobTarget), 0)
+  EXPECT_EQ(verify_solution(verifier, payload.c_str(), s.solution_hex.c_str(), job_target), 0)
       << "job " << s.job_id << " solution " << s.solution_hex;
+}
+
+// An editor's save: the new file replaces the old one whole.
+void replace_job_file(const std::string& path, uint32_t job_id, uint64_t target, const std::string& payload) {
+  write_text(path + ".new", std::to_string(job_id) + " " + std::to_string(target) + " " + payload + "\n");
+  std::filesystem::rename(path + ".new", path);
 }
 
 TEST(MinerEndToEnd, SubmitsVerifiedSolutionsAndFollowsAnEditedJobFile) {
@@ -239,9 +249,7 @@ TEST(MinerEndToEnd, SubmitsVerifiedSolutionsAndFollowsAnEditedJobFile) {
               std::chrono::duration<double>(first_found - started).count());
   expect_valid(verifier, seen[*first_of_job(seen, 1)], first_payload);
 
-  // An editor's save: the new file replaces the old one whole.
-  write_text(jobs + ".new", "2 " + std::to_string(kJobTarget) + " " + second_payload + "\n");
-  std::filesystem::rename(jobs + ".new", jobs);
+  replace_job_file(jobs, 2, kJobTarget, second_payload);
   const auto edited = Clock::now();
   ASSERT_TRUE(wait_for_submissions(
       miner, record, std::chrono::seconds(600),
@@ -265,6 +273,24 @@ TEST(MinerEndToEnd, SubmitsVerifiedSolutionsAndFollowsAnEditedJobFile) {
   for (size_t i = first_of_second; i < seen.size(); ++i) EXPECT_EQ(seen[i].job_id, 2) << "submission " << i;
   expect_valid(verifier, seen[first_of_second], second_payload);
   expect_valid(verifier, seen.back(), second_payload);
+
+  // The pool raises the target of the same payload under a new job id. Nonces queued for the
+  // easier target must not go out under the new job.
+  replace_job_file(jobs, 3, kRaisedTarget, second_payload);
+  ASSERT_TRUE(wait_for_submissions(
+      miner, record, std::chrono::seconds(600),
+      [&](const auto& all) {
+        seen = all;
+        const auto first = first_of_job(all, 3);
+        return first.has_value() && all.size() >= *first + 2;
+      },
+      "two submissions of job 3"));
+  for (const Submission& s : seen)
+    EXPECT_EQ(s.summary.find(" does not reach target "), std::string::npos) << "job " << s.job_id << ": " << s.summary;
+  for (size_t i = *first_of_job(seen, 3); i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].job_id, 3) << "submission " << i;
+    expect_valid(verifier, seen[i], second_payload, kRaisedTarget);
+  }
 }
 
 }  // namespace

@@ -264,11 +264,8 @@ void ProveWorker::verifier_loop() {
 }
 
 void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached) {
-  // A nonce of a job that has been replaced could not be sent: drop it before it costs a proof.
-  if (job_.snapshot().job.jobHex() != item.text) {
-    log_replaced_job_solution(item.nonce);
-    return;
-  }
+  // A nonce that could not be sent under the job in force is dropped before it costs a proof.
+  if (!still_submittable(item, job_.snapshot().job)) return;
   {
     std::lock_guard lock(epoch_mutex_);
     // A record of an earlier job: its epoch may no longer be uploaded.
@@ -302,13 +299,26 @@ void ProveWorker::verify_one(const WaitVerify& item, char* buffer, std::string& 
               height & 0xFF, static_cast<int32_t>(static_cast<uint32_t>(height) >> 8));
     return;
   }
-  // The job id goes with the job copy; once the copy holds another payload, this solution
-  // would be sent under a job it does not belong to.
-  if (snapshot.job.jobHex() != item.text) {
-    log_replaced_job_solution(item.nonce);
-    return;
-  }
+  // The job id and its target go with the job copy, which may have changed during the proof.
+  if (!still_submittable(item, snapshot.job)) return;
   submit_(std::string(buffer), item.target, static_cast<uint32_t>(snapshot.job.jobId()), item.nonce);
+}
+
+bool ProveWorker::still_submittable(const WaitVerify& item, const MiningInfo& job) const {
+  // Another payload: the solution belongs to a replaced job.
+  if (job.jobHex() != item.text) {
+    log_replaced_job_solution(item.nonce);
+    return false;
+  }
+  // The same payload under a job with a higher target (a pool raising the share target): the
+  // pool would count the share as invalid.
+  if (item.target < job.target()) {
+    log_notice(library_.set, "solution below the job's target dropped, nonce: %llu target: %llu, job target: %llu",
+               static_cast<unsigned long long>(item.nonce), static_cast<unsigned long long>(item.target),
+               static_cast<unsigned long long>(job.target()));
+    return false;
+  }
+  return true;
 }
 
 void ProveWorker::log_replaced_job_solution(uint64_t nonce) const {

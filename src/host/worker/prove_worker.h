@@ -1,5 +1,6 @@
 // The proving worker: keeps one prove loop running on the current job, re-proves on the CPU
-// every nonce the loop reports, verifies it and hands valid solutions to the submit callback.
+// every nonce the loop reports, verifies it and hands valid solutions to the submit callback,
+// as long as they belong to the job in force (its payload) and reach its target.
 //
 // Threads: the prover thread runs the prove loop and restarts it on each hand-over; the
 // prover pool's threads report nonces into a bounded channel; the verifier thread takes them
@@ -103,6 +104,9 @@ class ProveWorker {
   void verifier_loop();
   void verify_one(const WaitVerify& item, char* buffer, std::string& cached_text, ProveContext*& cached);
   void stop_threads();
+  // Whether the record can still be submitted under the job: its payload and a proof target
+  // that reaches the job's target. A record that cannot is logged once here.
+  bool still_submittable(const WaitVerify& item, const MiningInfo& job) const;
   void log_replaced_job_solution(uint64_t nonce) const;
 
   const PoolLibrary library_;
