@@ -226,8 +226,7 @@ class FakeProver {
       std::lock_guard lock(self.mutex_);
       self.state_.running = fake(pc)->text;
       self.state_.runs.push_back(fake(pc)->text);
-      solutions = std::move(self.state_.scripts[fake(pc)->text]);
-      self.state_.scripts.erase(fake(pc)->text);
+      if (auto script = self.state_.scripts.extract(fake(pc)->text)) solutions = std::move(script.mapped());
     }
     for (const Solution& solution : solutions) {
       {

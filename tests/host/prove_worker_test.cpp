@@ -110,6 +110,14 @@ class ProveWorkerTest : public ::testing::Test {
     EXPECT_EQ(init[0].affinity, expected.affinity);
     EXPECT_EQ(init[0].threads, expected.threads);
   }
+  // Starts the worker on the job with proofs held and waits until the first of the job's
+  // `reported` nonces is under proof and the rest wait in the channel.
+  bool start_behind(ProveWorker& worker, const MiningInfo& job, size_t reported) {
+    FakeProver::instance().hold_proofs();
+    if (!worker.start_worker(recorder())) return false;
+    worker.update_job(job);
+    return eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == reported - 1; });
+  }
   static bool has_line(int32_t kind, const std::string& text) {
     for (const auto& line : lines_of_kind(kind))
       if (line == text) return true;
@@ -442,12 +450,9 @@ TEST_F(ProveWorkerTest, AHandOverStartsTheNewJobAtOnceAndDropsTheOldJobsQueuedNo
   const MiningInfo first = job_with(1, 0x01);
   const MiningInfo second = job_with(2, 0x02);
   FakeProver::instance().script(first.jobHex(), {{1, 10}, {2, 20}, {3, 30}, {4, 40}});
-  FakeProver::instance().hold_proofs();
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start_worker(recorder()));
-  worker.update_job(first);
   // Nonce 1 is being proved, 2 to 4 wait in the channel when the job changes.
-  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 3; }));
+  ASSERT_TRUE(start_behind(worker, first, 4));
   worker.update_job(second);
   ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
   EXPECT_EQ(FakeProver::instance().runs().back(), second.jobHex());
@@ -470,11 +475,8 @@ TEST_F(ProveWorkerTest, ARaisedTargetOnTheSamePayloadDropsTheNoncesBelowIt) {
   const MiningInfo raised = job_with(2, 0x01, 0x201, 40);
   ASSERT_EQ(first.jobHex(), raised.jobHex());
   FakeProver::instance().script(first.jobHex(), {{1, 10}, {2, 20}, {3, 50}, {4, 40}, {5, 39}});
-  FakeProver::instance().hold_proofs();
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start_worker(recorder()));
-  worker.update_job(first);
-  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 4; }));
+  ASSERT_TRUE(start_behind(worker, first, 5));
   worker.update_job(raised);
   ASSERT_TRUE(eventually([&] { return FakeProver::instance().runs().size() == 2; }));
   FakeProver::instance().release_proofs();
@@ -509,11 +511,8 @@ TEST_F(ProveWorkerTest, ALowerTargetOnTheSamePayloadKeepsTheBacklogUnderTheNewId
   const MiningInfo first = job_with(1, 0x01, 0x201, 40);
   const MiningInfo lowered = job_with(2, 0x01, 0x201, 10);
   FakeProver::instance().script(first.jobHex(), {{1, 40}, {2, 50}, {3, 60}});
-  FakeProver::instance().hold_proofs();
   ProveWorker worker(PoolLibraryDouble::library(), FakeProver::calls());
-  ASSERT_TRUE(worker.start_worker(recorder()));
-  worker.update_job(first);
-  ASSERT_TRUE(eventually([&] { return FakeProver::instance().held_proofs() == 1 && worker.queued() == 2; }));
+  ASSERT_TRUE(start_behind(worker, first, 3));
   // What the new loop finds: nonce 4 reaches only the lowered target.
   FakeProver::instance().script(lowered.jobHex(), {{4, 15}});
   worker.update_job(lowered);
@@ -521,6 +520,7 @@ TEST_F(ProveWorkerTest, ALowerTargetOnTheSamePayloadKeepsTheBacklogUnderTheNewId
   FakeProver::instance().release_proofs();
   ASSERT_TRUE(eventually([&] { return submissions().size() == 4; }));
   const auto sent = submissions();
+  ASSERT_EQ(sent.size(), 4u);
   const uint64_t targets[] = {40, 50, 60, 15};
   for (size_t i = 0; i < sent.size(); ++i) {
     EXPECT_EQ(sent[i].nonce, i + 1);
